@@ -1,0 +1,53 @@
+#pragma once
+
+// Synthesis primitives: oscillators and a resonant low-pass filter, stepped one
+// sample at a time at dspSettings::sampleRate. Plain IEEE double arithmetic in a
+// fixed operation order, so results are reproducible to the bit; nothing here
+// allocates, locks or fails, and nothing checks its arguments.
+
+namespace dspSettings {
+// Samples per second assumed by every oscillator and filter step.
+extern int sampleRate;
+}
+
+// Three waveforms driven from one phase accumulator (in cycles). Each call returns
+// the sample for the current phase, then advances the phase by one sample at the
+// given frequency (Hz), so a new frequency shows from the next call on.
+class dspOsc {
+public:
+    dspOsc();
+
+    double sinewave(double frequency);
+    // -1 below phase 0.5, +1 above it; exactly at 0.5 the previous output holds.
+    double square(double frequency);
+    // Returns the phase itself and wraps it by 2: after the first ramp it runs
+    // from about -1 to +1, at half the given frequency.
+    double saw(double frequency);
+
+    double phase;       // cycles; wraps only at the top, no lower bound
+    double lastOutput;  // the latest returned sample
+
+private:
+    static double step(double frequency);
+};
+
+// Resonant low-pass filter modelled as a damped spring: `position` follows the
+// input, pulled by `stiffness` (from the cutoff) and damped by the resonance.
+class dspFilter {
+public:
+    dspFilter();
+
+    // One sample. Cutoff in Hz, clamped to [10, sampleRate]; a resonance below 1
+    // acts as 1. Returns the new position, also left in lastOutput.
+    double lowpass(double input, double cutoff, double resonance);
+
+    double lastOutput;
+    double velocity;
+    double position;
+    double cutoffCosine;   // cos(2 pi clampedCutoff / sampleRate)
+    double stiffness;      // 2 - 2 cutoffCosine, in [0, 4]
+    double clampedCutoff;  // Hz
+
+private:
+    double resonanceCoefficient(double resonance) const;
+};

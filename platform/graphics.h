@@ -1,0 +1,42 @@
+#pragma once
+
+// Drawing calls in window pixels (origin top-left, y downwards). Each forwards to
+// the current renderer (renderer.h), which keeps colour, fill mode and line width
+// from call to call and frame to frame. Main thread only.
+
+#include <string>
+
+struct ofColor {
+    unsigned char r = 255, g = 255, b = 255, a = 255;
+    static ofColor grey(int level, int alpha = 255);
+    bool operator==(const ofColor&) const = default;
+};
+
+// Sets the background colour and clears the whole window to it at once; every
+// later frame is cleared to it before the draw event.
+void ofBackground(int grey, int alpha = 255);
+
+void ofSetColor(int grey);  // opaque grey
+void ofSetColor(int r, int g, int b, int a = 255);
+void ofSetColor(const ofColor& color);
+void ofFill();
+void ofNoFill();  // shapes as outlines at the current line width
+void ofSetLineWidth(float width);
+
+// A shape collected point by point: outline mode draws an open line strip (a
+// closed loop when close is true), fill mode a filled polygon.
+void ofBeginShape();
+void ofVertex(float x, float y);
+void ofEndShape(bool close = false);
+
+void ofDrawLine(float x1, float y1, float x2, float y2);
+void ofDrawRectangle(float x, float y, float width, float height);
+void ofDrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
+
+// Built-in bitmap font, glyphs 8 pixels wide; (x, y) is the left end of the first
+// line's baseline; each line feed starts a new line below, at x again.
+void ofDrawBitmapString(const std::string& text, float x, float y);
+
+// The window's current size in pixels.
+int ofGetWidth();
+int ofGetHeight();
