@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// (outMax - outMin) * ((value - inMin) / (inMax - inMin)) + outMin in single
+// precision; limited to the output range only when clamp is true. An empty input
+// range gives outMin.
+float ofMap(float value, float inputMin, float inputMax, float outputMin, float outputMax, bool clamp = false);
+
+// A uniform float from min(a, b) up to but not including max(a, b), from rand().
+float ofRandom(float a, float b);
+// Seeds rand() from the clock and the process id; the runner calls it once at start.
+void ofSeedRandom();
+
+// A relative path becomes one inside the data folder (the folder "data" beside the
+// executable, canonical when it exists, found once per run); an absolute path is
+// returned unchanged.
+std::string ofToDataPath(const std::string& path);
+// Points the data folder elsewhere (tests).
+void ofSetDataPathRoot(const std::string& folder);
