@@ -7,7 +7,8 @@
 // range gives outMin.
 float ofMap(float value, float inputMin, float inputMax, float outputMin, float outputMax, bool clamp = false);
 
-// A uniform float from min(a, b) up to but not including max(a, b), from rand().
+// A uniform float from rand(), from min(a, b) up to but not including max(a, b)
+// for non-negative ranges (the final factor of the formula scales towards 0).
 float ofRandom(float a, float b);
 // Seeds rand() from the clock and the process id; the runner calls it once at start.
 void ofSeedRandom();
