@@ -1,7 +1,14 @@
-// Placeholder until the RtAudio stream lands: the program runs silent.
 #include "sound.h"
 
+#include <RtAudio.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app.h"
+#include "log.h"
 
 void ofSoundBuffer::allocate(std::size_t numFrames, std::size_t numChannels) {
     channels = numChannels;
@@ -10,6 +17,162 @@ void ofSoundBuffer::allocate(std::size_t numFrames, std::size_t numChannels) {
 
 void ofSoundBuffer::setToZero() { std::fill(samples.begin(), samples.end(), 0.0f); }
 
-void ofSoundStreamSetup(int, int, ofBaseApp*, int, int, int) {}
-void ofSoundStreamStop() {}
-void ofSoundStreamClose() {}
+namespace {
+
+int nextPowerOfTwo(int n) {
+    int power = 1;
+    while (power < n) power *= 2;
+    return power;
+}
+
+// The system sound stream on RtAudio: default devices, interleaved float32.
+// setup, stop and close run on the main thread; the block callback on the
+// device's thread, where it allocates, locks and logs nothing.
+class ofRtAudioSoundStream {
+public:
+    ~ofRtAudioSoundStream() { close(); }
+
+    void setup(const ofSoundStreamSettings& requested);
+    void stop();
+    void close();
+
+private:
+    void open();
+    void start();
+    static int onBlock(void* output, void* input, unsigned int frames, double streamTime,
+                       RtAudioStreamStatus status, void* stream);
+    void processBlock(float* output, const float* input);
+
+    ofSoundStreamSettings settings;
+    std::unique_ptr<RtAudio> audio;
+    ofSoundBuffer inputBuffer, outputBuffer;  // sized at open, reused every block
+    unsigned long long tickCount = 0;         // audio thread while running
+
+    // RtAudio's stopStream does not promise that a block already under way has
+    // returned, so the stream keeps its own count: once the device is stopped,
+    // stop() clears `delivering` and waits until no callback is inside. All
+    // sequentially consistent, so a callback either sees the flag cleared and
+    // calls no listener, or is seen by the wait.
+    std::atomic<bool> delivering{false};
+    std::atomic<int> callbacksInside{0};
+};
+
+void ofRtAudioSoundStream::setup(const ofSoundStreamSettings& requested) {
+    close();
+    settings = requested;
+    settings.bufferSize = nextPowerOfTwo(settings.bufferSize);
+    try {
+        audio = std::make_unique<RtAudio>();
+        open();
+        start();
+    } catch (const RtAudioError& error) {
+        ofLogError() << error.getMessage();
+    }
+}
+
+void ofRtAudioSoundStream::open() {
+    RtAudio::StreamParameters output{audio->getDefaultOutputDevice(), unsigned(settings.numOutputChannels), 0};
+    RtAudio::StreamParameters input{audio->getDefaultInputDevice(), unsigned(settings.numInputChannels), 0};
+    RtAudio::StreamOptions options;
+    options.flags = RTAUDIO_SCHEDULE_REALTIME;
+    options.numberOfBuffers = unsigned(settings.numBuffers);
+    options.priority = 1;
+    unsigned int frames = unsigned(settings.bufferSize);
+    audio->openStream(settings.numOutputChannels > 0 ? &output : nullptr,
+                      settings.numInputChannels > 0 ? &input : nullptr, RTAUDIO_FLOAT32,
+                      unsigned(settings.sampleRate), &frames, &ofRtAudioSoundStream::onBlock, this, &options);
+    // The device may have settled on another block length.
+    settings.bufferSize = int(frames);
+    inputBuffer.setSampleRate(settings.sampleRate);
+    outputBuffer.setSampleRate(settings.sampleRate);
+    inputBuffer.allocate(frames, std::size_t(settings.numInputChannels));
+    inputBuffer.setDeviceID(int(input.deviceId));
+    outputBuffer.allocate(frames, std::size_t(settings.numOutputChannels));
+    outputBuffer.setDeviceID(int(output.deviceId));
+}
+
+void ofRtAudioSoundStream::start() {
+    tickCount = 0;
+    delivering.store(true);
+    audio->startStream();
+}
+
+void ofRtAudioSoundStream::stop() {
+    if (!audio || !audio->isStreamRunning()) return;
+    try {
+        audio->stopStream();
+    } catch (const RtAudioError& error) {
+        ofLogError() << error.getMessage();
+    }
+    delivering.store(false);
+    while (callbacksInside.load() != 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+void ofRtAudioSoundStream::close() {
+    stop();
+    if (audio && audio->isStreamOpen()) {
+        try {
+            audio->closeStream();
+        } catch (const RtAudioError& error) {
+            ofLogError() << error.getMessage();
+        }
+    }
+    settings.outListener = nullptr;
+    settings.inListener = nullptr;
+    audio.reset();
+}
+
+int ofRtAudioSoundStream::onBlock(void* output, void* input, unsigned int /*frames*/, double /*streamTime*/,
+                                  RtAudioStreamStatus /*status*/, void* stream) {
+    // RtAudio always asks for the block length that openStream settled on.
+    static_cast<ofRtAudioSoundStream*>(stream)->processBlock(static_cast<float*>(output),
+                                                             static_cast<const float*>(input));
+    return 0;
+}
+
+// The output buffer is zero on entry to the listener: it is zeroed after every
+// copy to the device (and was allocated zero).
+void ofRtAudioSoundStream::processBlock(float* output, const float* input) {
+    callbacksInside.fetch_add(1);
+    if (delivering.load()) {
+        inputBuffer.setTickCount(tickCount);
+        outputBuffer.setTickCount(tickCount);
+        ++tickCount;
+        if (input && settings.inListener) {
+            std::copy(input, input + inputBuffer.size(), inputBuffer.data());
+            settings.inListener->audioIn(inputBuffer);
+        }
+        if (output && settings.outListener) settings.outListener->audioOut(outputBuffer);
+    }
+    if (output) {
+        std::copy(outputBuffer.data(), outputBuffer.data() + outputBuffer.size(), output);
+        outputBuffer.setToZero();
+    }
+    callbacksInside.fetch_sub(1);
+}
+
+ofRtAudioSoundStream& defaultStream() {
+    static ofRtAudioSoundStream stream;
+    return stream;
+}
+
+}  // namespace
+
+void ofSoundStreamSetup(int nOutputChannels, int nInputChannels, ofBaseApp* app, int sampleRate, int bufferSize,
+                        int nBuffers) {
+    ofSoundStreamSettings settings;
+    settings.numOutputChannels = nOutputChannels;
+    settings.numInputChannels = nInputChannels;
+    settings.sampleRate = sampleRate;
+    settings.bufferSize = bufferSize;
+    settings.numBuffers = nBuffers;
+    if (app) {
+        settings.setOutListener(*app);
+        settings.setInListener(*app);
+    }
+    defaultStream().setup(settings);
+}
+
+void ofSoundStreamStop() { defaultStream().stop(); }
+
+void ofSoundStreamClose() { defaultStream().close(); }

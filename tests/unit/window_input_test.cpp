@@ -1,0 +1,168 @@
+#include "window_input.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "events.h"
+#include "keys.h"
+#include "renderer.h"
+
+namespace {
+
+constexpr int kScancodeR = 27, kScancodeShiftL = 50;
+
+uint32_t fakeLayout(int scancode, bool shift) {
+    if (scancode == kScancodeR) return shift ? 'R' : 'r';
+    return 0;
+}
+
+class SizeOnlyRenderer : public ofBaseRenderer {
+public:
+    void clear() override {}
+    void drawShape(const std::vector<ofVec2>&, bool) override {}
+    void drawRectangle(float, float, float, float) override {}
+    void drawBitmapString(const std::string&, float, float) override {}
+};
+
+// Listens to every event the input layer raises, in the application's place.
+class WindowInputTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ofCoreEvents& e = ofEvents();
+        listen(e.keyPressed, keys);
+        listen(e.keyReleased, keys);
+        for (ofEvent<ofMouseEventArgs>* event :
+             {&e.mouseMoved, &e.mouseDragged, &e.mousePressed, &e.mouseReleased, &e.mouseScrolled})
+            listen(*event, mice);
+        listen(e.windowResized, sizes);
+    }
+    void TearDown() override {
+        for (const auto& remove : removers) remove();
+    }
+
+    template <typename Args>
+    void listen(ofEvent<Args>& event, std::vector<Args>& into) {
+        const auto token = event.add([&into](Args& args) { into.push_back(args); return false; }, OF_EVENT_ORDER_APP);
+        removers.push_back([&event, token] { event.remove(token); });
+    }
+
+    SizeOnlyRenderer renderer;
+    ofWindowInput input{fakeLayout, &renderer};
+    std::vector<ofKeyEventArgs> keys;
+    std::vector<ofMouseEventArgs> mice;
+    std::vector<ofResizeEventArgs> sizes;
+    std::vector<std::function<void()>> removers;
+};
+
+TEST_F(WindowInputTest, ModifierPressGivesGenericThenOwnCode) {
+    input.key(GLFW_KEY_LEFT_SHIFT, kScancodeShiftL, GLFW_PRESS, 0);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].key, OF_KEY_SHIFT);
+    EXPECT_EQ(keys[1].key, OF_KEY_LEFT_SHIFT);
+    for (const ofKeyEventArgs& key : keys) {
+        EXPECT_EQ(key.type, ofKeyEventArgs::Pressed);
+        EXPECT_EQ(key.keycode, GLFW_KEY_LEFT_SHIFT);
+        EXPECT_EQ(key.scancode, kScancodeShiftL);
+        EXPECT_FALSE(key.isRepeat);
+    }
+}
+
+TEST_F(WindowInputTest, ModifierOwnCodeSkippedWhenAnEarlierListenerTakesTheGenericOne) {
+    const auto taker = ofEvents().keyPressed.add([](ofKeyEventArgs&) { return true; }, OF_EVENT_ORDER_BEFORE_APP);
+    int reachedTaker = 0;
+    const auto counter = ofEvents().keyPressed.add([&](ofKeyEventArgs&) {
+        ++reachedTaker;
+        return false;
+    }, -1);
+    input.key(GLFW_KEY_LEFT_SHIFT, kScancodeShiftL, GLFW_PRESS, 0);
+    ofEvents().keyPressed.remove(taker);
+    ofEvents().keyPressed.remove(counter);
+
+    EXPECT_EQ(reachedTaker, 1);
+    EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(WindowInputTest, RepeatIsAPressMarkedRepeatAndReleaseGoesToKeyReleased) {
+    input.key(GLFW_KEY_R, kScancodeR, GLFW_REPEAT, GLFW_MOD_SHIFT);
+    input.key(GLFW_KEY_R, kScancodeR, GLFW_RELEASE, 0);
+
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].type, ofKeyEventArgs::Pressed);
+    EXPECT_EQ(keys[0].key, 'R');
+    EXPECT_EQ(keys[0].codepoint, uint32_t('R'));
+    EXPECT_TRUE(keys[0].isRepeat);
+    EXPECT_EQ(keys[0].modifiers, OF_KEY_MOD_SHIFT);
+    EXPECT_EQ(keys[1].type, ofKeyEventArgs::Released);
+    EXPECT_EQ(keys[1].key, 'r');
+}
+
+TEST_F(WindowInputTest, ButtonsAndModifiersInPlatformNumbers) {
+    struct Case {
+        int glfwButton, button;
+    };
+    for (const Case c : {Case{GLFW_MOUSE_BUTTON_LEFT, OF_MOUSE_BUTTON_LEFT},
+                         Case{GLFW_MOUSE_BUTTON_RIGHT, OF_MOUSE_BUTTON_RIGHT},
+                         Case{GLFW_MOUSE_BUTTON_MIDDLE, OF_MOUSE_BUTTON_MIDDLE}, Case{5, 5}}) {
+        mice.clear();
+        input.mouseButton(c.glfwButton, GLFW_PRESS, GLFW_MOD_CONTROL | GLFW_MOD_CAPS_LOCK, 15, 40);
+        input.mouseButton(c.glfwButton, GLFW_RELEASE, GLFW_MOD_SHIFT | GLFW_MOD_ALT | GLFW_MOD_SUPER, 16, 41);
+        ASSERT_EQ(mice.size(), 2u);
+        EXPECT_EQ(mice[0].type, ofMouseEventArgs::Pressed);
+        EXPECT_EQ(mice[1].type, ofMouseEventArgs::Released);
+        for (const ofMouseEventArgs& m : mice) EXPECT_EQ(m.button, c.button) << "GLFW button " << c.glfwButton;
+        EXPECT_EQ(mice[0].modifiers, OF_KEY_MOD_CONTROL);
+        EXPECT_EQ(mice[1].modifiers, OF_KEY_MOD_SHIFT | OF_KEY_MOD_ALT | OF_KEY_MOD_SUPER);
+        EXPECT_EQ(mice[1].x, 16);
+        EXPECT_EQ(mice[1].y, 41);
+    }
+}
+
+TEST_F(WindowInputTest, MotionIsADragOnlyWhileAButtonIsHeld) {
+    input.cursorMoved(1, 2);
+    input.mouseButton(GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0, 1, 2);
+    input.cursorMoved(3, 4);
+    input.mouseButton(GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0, 3, 4);
+    input.cursorMoved(5, 6);
+
+    ASSERT_EQ(mice.size(), 5u);
+    EXPECT_EQ(mice[0].type, ofMouseEventArgs::Moved);
+    EXPECT_EQ(mice[2].type, ofMouseEventArgs::Dragged);
+    EXPECT_EQ(mice[2].button, OF_MOUSE_BUTTON_RIGHT);
+    EXPECT_EQ(mice[2].x, 3);
+    EXPECT_EQ(mice[2].y, 4);
+    EXPECT_EQ(mice[4].type, ofMouseEventArgs::Moved);
+}
+
+TEST_F(WindowInputTest, ScrollCarriesOffsetsAndCursorPosition) {
+    input.scrolled(0.5f, -2, 100, 35);
+    ASSERT_EQ(mice.size(), 1u);
+    EXPECT_EQ(mice[0].type, ofMouseEventArgs::Scrolled);
+    EXPECT_EQ(mice[0].scrollX, 0.5f);
+    EXPECT_EQ(mice[0].scrollY, -2);
+    EXPECT_EQ(mice[0].x, 100);
+    EXPECT_EQ(mice[0].y, 35);
+}
+
+TEST_F(WindowInputTest, FramebufferResizeSizesTheRendererThenTellsListeners) {
+    int widthSeenByListener = 0;
+    const auto probe = ofEvents().windowResized.add(
+        [&](ofResizeEventArgs&) {
+            widthSeenByListener = renderer.getWidth();
+            return false;
+        },
+        OF_EVENT_ORDER_APP);
+    input.framebufferResized(640, 360);
+    ofEvents().windowResized.remove(probe);
+
+    EXPECT_EQ(renderer.getWidth(), 640);
+    EXPECT_EQ(renderer.getHeight(), 360);
+    EXPECT_EQ(widthSeenByListener, 640);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0].width, 640);
+    EXPECT_EQ(sizes[0].height, 360);
+}
+
+}  // namespace
