@@ -1,0 +1,105 @@
+// Runs against the default sound device: the test run gives it a private
+// PulseAudio server with a null sink.
+#include "sound.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app.h"
+#include "captured_output.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Watches the blocks from the audio thread. Each block is dirtied before it is
+// handed back, so a block that is not zeroed again shows on the next entry.
+class BlockProbe : public ofBaseApp {
+public:
+    void audioOut(float* output, int frames, int channels) override {
+        inside.store(true);
+        if (stopReturned.load()) calledAfterStop.store(true);
+        lastFrames.store(frames);
+        lastChannels.store(channels);
+        for (int i = 0; i < frames * channels; ++i)
+            if (output[i] != 0.0f) dirtyOnEntry.store(true);
+        for (int i = 0; i < frames * channels; ++i) output[i] = 0.25f;
+        // Long enough that a stop often lands while a block is under way.
+        std::this_thread::sleep_for(2ms);
+        ++blocks;
+        inside.store(false);
+    }
+    void audioIn(float*, int frames, int channels) override {
+        inputFrames.store(frames);
+        inputChannels.store(channels);
+        ++inputs;
+    }
+
+    std::atomic<int> blocks{0}, inputs{0};
+    std::atomic<int> lastFrames{0}, lastChannels{0}, inputFrames{0}, inputChannels{0};
+    std::atomic<bool> inside{false}, dirtyOnEntry{false}, stopReturned{false}, calledAfterStop{false};
+};
+
+bool waitForBlocks(const BlockProbe& probe, int count) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (probe.blocks.load() < count) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+TEST(DeviceStream, BlocksArriveZeroedInPowerOfTwoLengthWithInputBesides) {
+    BlockProbe probe;
+    ofSoundStreamSetup(2, 2, &probe, 44100, 300, 4);
+    ASSERT_TRUE(waitForBlocks(probe, 6));
+    ofSoundStreamStop();
+    ofSoundStreamClose();
+    const auto again = testing_support::captureOutput([] {
+        ofSoundStreamStop();
+        ofSoundStreamClose();
+    });
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(again.err, "");
+
+    EXPECT_EQ(probe.lastFrames.load(), 512);
+    EXPECT_EQ(probe.lastChannels.load(), 2);
+    EXPECT_FALSE(probe.dirtyOnEntry.load());
+    EXPECT_GT(probe.inputs.load(), 0);
+    EXPECT_EQ(probe.inputFrames.load(), 512);
+    EXPECT_EQ(probe.inputChannels.load(), 2);
+}
+
+TEST(DeviceStream, NoBlockRunsOrStartsOnceStopHasReturned) {
+    for (int round = 0; round < 8; ++round) {
+        BlockProbe probe;
+        ofSoundStreamSetup(2, 2, &probe, 44100, 512, 4);
+        ASSERT_TRUE(waitForBlocks(probe, 2 + round % 3));
+        ofSoundStreamStop();
+        EXPECT_FALSE(probe.inside.load()) << "round " << round;
+        probe.stopReturned.store(true);
+        const int blocksAtStop = probe.blocks.load();
+        std::this_thread::sleep_for(60ms);
+        EXPECT_FALSE(probe.calledAfterStop.load()) << "round " << round;
+        EXPECT_EQ(probe.blocks.load(), blocksAtStop);
+        ofSoundStreamClose();
+    }
+}
+
+TEST(DeviceStream, SetupAgainClosesTheFirstStream) {
+    BlockProbe first, second;
+    ofSoundStreamSetup(2, 2, &first, 44100, 512, 4);
+    ASSERT_TRUE(waitForBlocks(first, 2));
+    ofSoundStreamSetup(2, 2, &second, 44100, 512, 4);
+    const int firstBlocks = first.blocks.load();
+    EXPECT_FALSE(first.inside.load());
+    ASSERT_TRUE(waitForBlocks(second, 4));
+    EXPECT_EQ(first.blocks.load(), firstBlocks);
+    ofSoundStreamStop();
+    ofSoundStreamClose();
+}
+
+}  // namespace
