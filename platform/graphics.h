@@ -12,16 +12,33 @@ struct ofColor {
     bool operator==(const ofColor&) const = default;
 };
 
+// An axis-aligned box in window pixels; it holds the points from its top-left
+// corner up to, but not including, its right and bottom edges.
+struct ofRectangle {
+    float x = 0, y = 0, width = 0, height = 0;
+    float getRight() const { return x + width; }
+    float getBottom() const { return y + height; }
+    bool inside(float px, float py) const { return px >= x && px < getRight() && py >= y && py < getBottom(); }
+    bool operator==(const ofRectangle&) const = default;
+};
+
 // Sets the background colour and clears the whole window to it at once; every
 // later frame is cleared to it before the draw event.
 void ofBackground(int grey, int alpha = 255);
 
+// Colour levels run 0 to 255; a level outside that, here and in ofBackground,
+// logs a warning and is clamped.
 void ofSetColor(int grey);  // opaque grey
 void ofSetColor(int r, int g, int b, int a = 255);
 void ofSetColor(const ofColor& color);
 void ofFill();
 void ofNoFill();  // shapes as outlines at the current line width
 void ofSetLineWidth(float width);
+
+// Saves the current colour, fill mode and line width; ofPopStyle restores the
+// latest saved one (a pop without a push does nothing).
+void ofPushStyle();
+void ofPopStyle();
 
 // A shape collected point by point: outline mode draws an open line strip (a
 // closed loop when close is true), fill mode a filled polygon.
@@ -33,8 +50,9 @@ void ofDrawLine(float x1, float y1, float x2, float y2);
 void ofDrawRectangle(float x, float y, float width, float height);
 void ofDrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
 
-// Built-in bitmap font, glyphs 8 pixels wide; (x, y) is the left end of the first
-// line's baseline; each line feed starts a new line below, at x again.
+// Built-in bitmap font (bitmapfont.h), UTF-8 text, glyphs 8 pixels wide and 13
+// high; (x, y) is the left end of the first line's baseline: 11 glyph rows lie
+// above it, 2 below. Each line feed starts a new line 16 pixels lower, at x again.
 void ofDrawBitmapString(const std::string& text, float x, float y);
 
 // The window's current size in pixels.

@@ -1,5 +1,6 @@
 #include <GL/glew.h>
 
+#include "bitmapfont.h"
 #include "renderer.h"
 
 namespace {
@@ -36,6 +37,15 @@ void ofGLRenderer::drawShape(const std::vector<ofVec2>& points, bool close) {
     glEnd();
 }
 
+void ofGLRenderer::drawLine(ofVec2 from, ofVec2 to) {
+    applyColor(style.color);
+    glLineWidth(style.lineWidth);
+    glBegin(GL_LINES);
+    glVertex2f(from.x, from.y);
+    glVertex2f(to.x, to.y);
+    glEnd();
+}
+
 void ofGLRenderer::drawRectangle(float x, float y, float w, float h) {
     applyColor(style.color);
     if (style.fill) {
@@ -45,4 +55,12 @@ void ofGLRenderer::drawRectangle(float x, float y, float w, float h) {
     drawShape({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, true);
 }
 
-void ofGLRenderer::drawBitmapString(const std::string&, float, float) {}
+// A point of size 1 at a pixel's centre fills exactly that pixel, so the text
+// lands on the pixels that ofBitmapStringPixels lists.
+void ofGLRenderer::drawBitmapString(const std::string& text, float x, float y) {
+    applyColor(style.color);
+    glPointSize(1);
+    glBegin(GL_POINTS);
+    for (const ofVec2& p : ofBitmapStringPixels(text, x, y)) glVertex2f(p.x + 0.5f, p.y + 0.5f);
+    glEnd();
+}

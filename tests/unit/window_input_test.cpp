@@ -19,14 +19,6 @@ uint32_t fakeLayout(int scancode, bool shift) {
     return 0;
 }
 
-class SizeOnlyRenderer : public ofBaseRenderer {
-public:
-    void clear() override {}
-    void drawShape(const std::vector<ofVec2>&, bool) override {}
-    void drawRectangle(float, float, float, float) override {}
-    void drawBitmapString(const std::string&, float, float) override {}
-};
-
 // Listens to every event the input layer raises, in the application's place.
 class WindowInputTest : public testing::Test {
 protected:
@@ -49,7 +41,7 @@ protected:
         removers.push_back([&event, token] { event.remove(token); });
     }
 
-    SizeOnlyRenderer renderer;
+    ofRecordingRenderer renderer;
     ofWindowInput input{fakeLayout, &renderer};
     std::vector<ofKeyEventArgs> keys;
     std::vector<ofMouseEventArgs> mice;
