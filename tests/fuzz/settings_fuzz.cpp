@@ -1,0 +1,81 @@
+// libFuzzer target for the settings file. Any bytes are taken as the file, loaded
+// into the eight parameters and saved back over it, as the panel's load and save
+// icons do one after the other. A save of what a save wrote must then give the
+// same bytes again.
+//
+// Not part of the default build; it needs clang's libFuzzer, e.g.
+//   clang++-22 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Iplatform \
+//     tests/fuzz/settings_fuzz.cpp platform/xml.cpp platform/parameter.cpp \
+//     platform/log.cpp platform/utils.cpp $(pkg-config --libs pugixml) -o settings_fuzz
+//   ./settings_fuzz -max_total_time=30 tests/fuzz/corpus
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "xml.h"
+
+namespace {
+struct Settings {
+    Settings() {
+        const char* labels[] = {"carrier frequency", "mod frequency", "mod index", "gain",
+                                "cutoff", "resonance", "mod frequency", "mod index"};
+        const float starts[] = {440, 100, 100, 0.5f, 10, 1, 100, 100};
+        for (int i = 0; i < 8; ++i) group.add(parameters[i].set(labels[i], starts[i], 0, 1000));
+    }
+    ofParameter<float> parameters[8];
+    ofParameterGroup group;
+};
+
+// One file per fuzzing process, so parallel jobs do not share it.
+const std::string& scratchPath() {
+    static const std::string path = "/tmp/settings_fuzz_" + std::to_string(getpid()) + ".xml";
+    return path;
+}
+
+void writeBytes(const uint8_t* data, size_t size) {
+    std::ofstream(scratchPath(), std::ios::binary).write(reinterpret_cast<const char*>(data), size);
+}
+
+std::string readBytes() {
+    std::ifstream file(scratchPath(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void loadInto(ofParameterGroup& group) {
+    ofXml xml;
+    if (xml.load(scratchPath())) ofDeserialize(xml, group);
+}
+
+void saveFrom(const ofParameterGroup& group) {
+    ofXml xml;
+    xml.load(scratchPath());
+    ofSerialize(xml, group);
+    xml.save(scratchPath());
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Settings settings;  // built once: its repeated-label warnings print once
+    writeBytes(data, size);
+    loadInto(settings.group);
+    saveFrom(settings.group);
+
+    const std::string firstSave = readBytes();
+    loadInto(settings.group);
+    saveFrom(settings.group);
+    if (readBytes() != firstSave) {
+        std::fprintf(stderr, "saving the saved file changed it\n");
+        std::abort();
+    }
+    std::remove(scratchPath().c_str());
+    return 0;
+}
