@@ -10,3 +10,4 @@
 #include "parameter.h"
 #include "sound.h"
 #include "utils.h"
+#include "ofxGui.h"

@@ -26,6 +26,7 @@ public:
     dspOsc modulator;   // square
     dspOsc modulator2;  // sawtooth
     dspFilter filter;
+    ofxPanel gui;
 
     ofParameter<float> carrierFrequency;  // Hz
     ofParameter<float> modFrequency;      // Hz, square modulator
@@ -47,4 +48,8 @@ public:
     // the view shows while frozen (main thread only).
     std::atomic<float> waveform[1024];
     bool frozen;  // main thread only
+
+private:
+    void randomise();
+    void loadPreset(const float (&values)[8]);
 };

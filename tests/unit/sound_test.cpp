@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "app.h"
 #include "captured_output.h"
+#include "no_sound_device.h"
 
 namespace {
 
@@ -16,21 +15,6 @@ public:
     void audioOut(float*, int, int) override { ++blocks; }
     std::atomic<int> blocks{0};
 };
-
-// Points every audio back end at nothing: no PulseAudio server (and none started
-// on demand), an ALSA without configuration, no JACK server.
-void hideAllSoundDevices() {
-    const std::string folder = testing::TempDir();
-    const std::string clientConfig = folder + "/no-autospawn.conf";
-    const std::string alsaConfig = folder + "/empty-alsa.conf";
-    std::ofstream(clientConfig) << "autospawn = no\n";
-    std::ofstream(alsaConfig) << "";
-    setenv("PULSE_SERVER", ("unix:" + folder + "/no-such-server").c_str(), 1);
-    setenv("PULSE_CLIENTCONFIG", clientConfig.c_str(), 1);
-    setenv("ALSA_CONFIG_PATH", alsaConfig.c_str(), 1);
-    setenv("JACK_NO_START_SERVER", "1", 1);
-    setenv("JACK_DEFAULT_SERVER", "fmsynth-no-such-server", 1);
-}
 
 int countLinesStartingWith(const std::string& text, const std::string& prefix) {
     int count = 0;
@@ -44,7 +28,7 @@ int countLinesStartingWith(const std::string& text, const std::string& prefix) {
 }
 
 TEST(SoundStream, WithoutADeviceOneErrorLineThenStopAndCloseAreSilent) {
-    hideAllSoundDevices();
+    testing_support::hideAllSoundDevices();
     CountingApp app;
 
     const auto setup = testing_support::captureOutput([&] { ofSoundStreamSetup(2, 2, &app, 44100, 512, 4); });
