@@ -23,16 +23,6 @@ GLFWwindow* createNativeWindow(int width, int height, ofWindowMode mode) {
     GLFWmonitor* monitor = mode == OF_WINDOW ? nullptr : glfwGetPrimaryMonitor();
     return glfwCreateWindow(width, height, program_invocation_short_name, monitor, nullptr);
 }
-
-// The cursor position for button and scroll events, in window pixels.
-struct CursorPosition {
-    float x, y;
-};
-CursorPosition cursorPosition(GLFWwindow* window) {
-    double x = 0, y = 0;
-    glfwGetCursorPos(window, &x, &y);
-    return {float(x), float(y)};
-}
 }  // namespace
 
 std::unique_ptr<ofAppGLFWWindow> ofAppGLFWWindow::create(int width, int height, ofWindowMode mode) {
@@ -73,15 +63,13 @@ void ofAppGLFWWindow::connectCallbacks() {
         of(w).input.key(key, scancode, action, mods);
     });
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int mods) {
-        const CursorPosition at = cursorPosition(w);
-        of(w).input.mouseButton(button, action, mods, at.x, at.y);
+        of(w).input.mouseButton(button, action, mods);
     });
     glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
         of(w).input.cursorMoved(float(x), float(y));
     });
     glfwSetScrollCallback(window, [](GLFWwindow* w, double scrollX, double scrollY) {
-        const CursorPosition at = cursorPosition(w);
-        of(w).input.scrolled(float(scrollX), float(scrollY), at.x, at.y);
+        of(w).input.scrolled(float(scrollX), float(scrollY));
     });
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
         of(w).input.framebufferResized(width, height);

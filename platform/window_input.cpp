@@ -55,9 +55,10 @@ void ofWindowInput::key(int glfwKey, int scancode, int action, int glfwMods) {
     }
 }
 
-void ofWindowInput::mouseButton(int glfwButton, int action, int glfwMods, float x, float y) {
+void ofWindowInput::mouseButton(int glfwButton, int action, int glfwMods) {
     const bool pressed = action == GLFW_PRESS;
-    ofMouseEventArgs args = mouseArgs(pressed ? ofMouseEventArgs::Pressed : ofMouseEventArgs::Released, x, y);
+    ofMouseEventArgs args =
+        mouseArgs(pressed ? ofMouseEventArgs::Pressed : ofMouseEventArgs::Released, pointerX, pointerY);
     args.button = ofMouseButtonFromGlfw(glfwButton);
     args.modifiers = ofModifiersFromGlfw(glfwMods);
     const unsigned bit = 1u << glfwButton;
@@ -72,6 +73,8 @@ void ofWindowInput::mouseButton(int glfwButton, int action, int glfwMods, float 
 }
 
 void ofWindowInput::cursorMoved(float x, float y) {
+    pointerX = x;
+    pointerY = y;
     if (heldButtons == 0) {
         ofMouseEventArgs args = mouseArgs(ofMouseEventArgs::Moved, x, y);
         ofEvents().mouseMoved.notify(args);
@@ -82,8 +85,8 @@ void ofWindowInput::cursorMoved(float x, float y) {
     ofEvents().mouseDragged.notify(args);
 }
 
-void ofWindowInput::scrolled(float scrollX, float scrollY, float x, float y) {
-    ofMouseEventArgs args = mouseArgs(ofMouseEventArgs::Scrolled, x, y);
+void ofWindowInput::scrolled(float scrollX, float scrollY) {
+    ofMouseEventArgs args = mouseArgs(ofMouseEventArgs::Scrolled, pointerX, pointerY);
     args.scrollX = scrollX;
     args.scrollY = scrollY;
     ofEvents().mouseScrolled.notify(args);

@@ -17,15 +17,18 @@ public:
     // A GLFW key action: a press or repeat becomes one press event per code of the
     // key, in order, until a listener takes one; a release, release events alike.
     void key(int glfwKey, int scancode, int action, int glfwMods);
-    // Positions in window pixels, origin top-left.
-    void mouseButton(int glfwButton, int action, int glfwMods, float x, float y);
+    // Positions in window pixels, origin top-left. A button or scroll event takes
+    // the position of the last move reported before it, not where the pointer is
+    // when the event is handled: the pointer may have moved on by then.
     void cursorMoved(float x, float y);  // dragged while a button is held, moved otherwise
-    void scrolled(float scrollX, float scrollY, float x, float y);
+    void mouseButton(int glfwButton, int action, int glfwMods);
+    void scrolled(float scrollX, float scrollY);
     void framebufferResized(int width, int height);
 
 private:
     ofLayoutLookup layout;
     ofBaseRenderer* renderer;
+    float pointerX = 0, pointerY = 0;
     unsigned heldButtons = 0;  // bit per GLFW button
     int dragButton = 0;        // the OF button pressed last
 };

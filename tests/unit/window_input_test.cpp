@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "events.h"
@@ -98,9 +99,10 @@ TEST_F(WindowInputTest, ButtonsAndModifiersInPlatformNumbers) {
     for (const Case c : {Case{GLFW_MOUSE_BUTTON_LEFT, OF_MOUSE_BUTTON_LEFT},
                          Case{GLFW_MOUSE_BUTTON_RIGHT, OF_MOUSE_BUTTON_RIGHT},
                          Case{GLFW_MOUSE_BUTTON_MIDDLE, OF_MOUSE_BUTTON_MIDDLE}, Case{5, 5}}) {
+        input.cursorMoved(16, 41);
         mice.clear();
-        input.mouseButton(c.glfwButton, GLFW_PRESS, GLFW_MOD_CONTROL | GLFW_MOD_CAPS_LOCK, 15, 40);
-        input.mouseButton(c.glfwButton, GLFW_RELEASE, GLFW_MOD_SHIFT | GLFW_MOD_ALT | GLFW_MOD_SUPER, 16, 41);
+        input.mouseButton(c.glfwButton, GLFW_PRESS, GLFW_MOD_CONTROL | GLFW_MOD_CAPS_LOCK);
+        input.mouseButton(c.glfwButton, GLFW_RELEASE, GLFW_MOD_SHIFT | GLFW_MOD_ALT | GLFW_MOD_SUPER);
         ASSERT_EQ(mice.size(), 2u);
         EXPECT_EQ(mice[0].type, ofMouseEventArgs::Pressed);
         EXPECT_EQ(mice[1].type, ofMouseEventArgs::Released);
@@ -114,9 +116,9 @@ TEST_F(WindowInputTest, ButtonsAndModifiersInPlatformNumbers) {
 
 TEST_F(WindowInputTest, MotionIsADragOnlyWhileAButtonIsHeld) {
     input.cursorMoved(1, 2);
-    input.mouseButton(GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0, 1, 2);
+    input.mouseButton(GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS, 0);
     input.cursorMoved(3, 4);
-    input.mouseButton(GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0, 3, 4);
+    input.mouseButton(GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, 0);
     input.cursorMoved(5, 6);
 
     ASSERT_EQ(mice.size(), 5u);
@@ -129,13 +131,37 @@ TEST_F(WindowInputTest, MotionIsADragOnlyWhileAButtonIsHeld) {
 }
 
 TEST_F(WindowInputTest, ScrollCarriesOffsetsAndCursorPosition) {
-    input.scrolled(0.5f, -2, 100, 35);
+    input.cursorMoved(100, 35);
+    mice.clear();
+    input.scrolled(0.5f, -2);
     ASSERT_EQ(mice.size(), 1u);
     EXPECT_EQ(mice[0].type, ofMouseEventArgs::Scrolled);
     EXPECT_EQ(mice[0].scrollX, 0.5f);
     EXPECT_EQ(mice[0].scrollY, -2);
     EXPECT_EQ(mice[0].x, 100);
     EXPECT_EQ(mice[0].y, 35);
+}
+
+// The window system reports a quick press-and-drag as moves and button changes
+// in their order; each press, release and scroll lands where the last move before
+// it left the pointer, however far the pointer has gone by the time they are
+// handled.
+TEST_F(WindowInputTest, ButtonsAndScrollsLandWhereThePointerWasAtTheirTurn) {
+    input.cursorMoved(60, 39);
+    input.mouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    input.cursorMoved(200, 39);
+    input.cursorMoved(270, 39);
+    input.mouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    input.cursorMoved(110, 134);
+    input.scrolled(0, 1);
+    input.cursorMoved(500, 500);
+
+    std::vector<std::pair<float, float>> at;
+    for (const ofMouseEventArgs& m : mice) {
+        if (m.type != ofMouseEventArgs::Moved && m.type != ofMouseEventArgs::Dragged) at.emplace_back(m.x, m.y);
+    }
+    const std::vector<std::pair<float, float>> expected{{60, 39}, {270, 39}, {110, 134}};
+    EXPECT_EQ(at, expected);
 }
 
 TEST_F(WindowInputTest, FramebufferResizeSizesTheRendererThenTellsListeners) {
