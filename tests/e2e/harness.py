@@ -217,11 +217,14 @@ class Recorder:
 class Program:
     """bin/fmsynth with its standard output and error captured in files."""
 
-    def __init__(self, env, folder, args=()):
+    def __init__(self, env, folder, args=(), executable=None):
         self.stdout_path = os.path.join(folder, "stdout.txt")
         self.stderr_path = os.path.join(folder, "stderr.txt")
         self.env = env
-        self.process = start_child([PROGRAM, *args], self.stdout_path, env=env, stderr_path=self.stderr_path)
+        executable = executable or PROGRAM
+        # Where the program keeps its settings file: the folder "data" beside it.
+        self.data_folder = os.path.join(os.path.dirname(os.path.realpath(executable)), "data")
+        self.process = start_child([executable, *args], self.stdout_path, env=env, stderr_path=self.stderr_path)
         self.pid = self.process.pid
 
     def stdout(self):
@@ -294,8 +297,19 @@ class Session:
         self.daemons.append(daemon)
         return daemon
 
-    def start_program(self, args=()):
-        program = Program(self.env, tempfile.mkdtemp(prefix="run-", dir=self.folder), args)
+    def start_program(self, args=(), own_data_folder=False, data_files=None):
+        """With own_data_folder, a copy of the program runs from its run folder with
+        a data folder beside it, so that its settings file stays out of the build's
+        bin/data; data_files (name -> bytes) are put there before it starts."""
+        folder = tempfile.mkdtemp(prefix="run-", dir=self.folder)
+        executable = None
+        if own_data_folder:
+            executable = shutil.copy2(PROGRAM, os.path.join(folder, os.path.basename(PROGRAM)))
+            os.mkdir(os.path.join(folder, "data"))
+            for name, data in (data_files or {}).items():
+                with open(os.path.join(folder, "data", name), "wb") as f:
+                    f.write(data)
+        program = Program(self.env, folder, args, executable)
         self.programs.append(program)
         return program
 
