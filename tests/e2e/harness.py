@@ -347,23 +347,27 @@ def press_keys(session, window, *keys, delay_ms=60):
 
 
 def click(session, window, x, y, button=1):
-    """A click at (x, y) in window pixels; button 3 is the right button."""
-    session.xdotool("mousemove", "--window", str(window), "--sync", str(x), str(y), "click", str(button))
+    """A click at (x, y) in window pixels; button 3 is the right button.
+
+    The mouse helpers use no `mousemove --sync`: it waits for a move that never
+    comes when the pointer is already there. The server handles the fake events in
+    order, so the program sees the move before the click."""
+    session.xdotool("mousemove", "--window", str(window), str(x), str(y), "click", str(button))
 
 
 def drag(session, window, points, button=1):
     """Presses at the first point, moves through the others, releases at the last."""
     (x, y), rest = points[0], points[1:]
-    args = ["mousemove", "--window", str(window), "--sync", str(x), str(y), "mousedown", str(button)]
+    args = ["mousemove", "--window", str(window), str(x), str(y), "mousedown", str(button)]
     for x, y in rest:
-        args += ["mousemove", "--window", str(window), "--sync", str(x), str(y)]
+        args += ["mousemove", "--window", str(window), str(x), str(y)]
     session.xdotool(*args, "mouseup", str(button))
 
 
 def scroll(session, window, x, y, steps):
     """Scroll wheel over (x, y): positive steps up, negative down."""
     button = "4" if steps > 0 else "5"
-    session.xdotool("mousemove", "--window", str(window), "--sync", str(x), str(y),
+    session.xdotool("mousemove", "--window", str(window), str(x), str(y),
                     "click", "--repeat", str(abs(steps)), "--delay", "60", button)
 
 

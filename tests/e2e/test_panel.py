@@ -38,17 +38,17 @@ class Panel(ui.SessionTestCase):
     def test_text_entry_sets_on_return_and_escape_only_closes_it(self):
         program, window = self.start()
         panel = ui.Panel()
-        ui.click(self.session, window, *panel.on_slider(ui.GAIN, 0.5), button=3)
+        harness.click(self.session, window, *panel.on_slider(ui.GAIN, 0.5), button=3)
         ui.type_into_slider(self.session, window, "0.25")
         ui.ctrl_click(self.session, window, *panel.on_slider(ui.CARRIER, 0.5))
         ui.type_into_slider(self.session, window, "321")
         # A typed value goes through the slider's clamping.
-        ui.click(self.session, window, *panel.on_slider(ui.RESONANCE, 0.5), button=3)
+        harness.click(self.session, window, *panel.on_slider(ui.RESONANCE, 0.5), button=3)
         ui.type_into_slider(self.session, window, "250")
         set_by_entry = ui.screenshot_after_frames(self.session, window)
         saved = ui.click_save(self.session, window, program, panel)
 
-        ui.click(self.session, window, *panel.on_slider(ui.CARRIER, 0.5), button=3)
+        harness.click(self.session, window, *panel.on_slider(ui.CARRIER, 0.5), button=3)
         harness.press_keys(self.session, window, "9", "Escape")
         time.sleep(0.5)
         self.assertFalse(harness.has_exited(program.pid), "Escape in the text entry ended the program")

@@ -19,7 +19,7 @@ class SettingsFile(ui.SessionTestCase):
         first_save = ui.click_save(self.session, window, program, panel)
         with open(ui.settings_path(program), "wb") as f:
             f.write(first_save.replace(b">0.5<", b">0.25<").replace(b">10<", b">20000<"))
-        ui.click(self.session, window, *panel.load_icon())
+        harness.click(self.session, window, *panel.load_icon())
         loaded = ui.screenshot_after_frames(self.session, window)
         second_save = ui.click_save(self.session, window, program, panel)
         self.quit(program, window)
@@ -35,7 +35,7 @@ class SettingsFile(ui.SessionTestCase):
         panel = ui.Panel()
         before = ui.screenshot_after_frames(self.session, window)
         output_before = program.stdout(), program.stderr()
-        ui.click(self.session, window, *panel.load_icon())
+        harness.click(self.session, window, *panel.load_icon())
         after = ui.screenshot_after_frames(self.session, window)
         output_after = program.stdout(), program.stderr()
         self.quit(program, window)

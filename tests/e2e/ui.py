@@ -230,13 +230,6 @@ def wait_for_lines(program, count, timeout=10):
     return harness.wait_until(lines, timeout, what=f"{count} lines on standard output")
 
 
-def click(session, window, x, y, button=1):
-    """A click at (x, y) in window pixels, also where the pointer already is (where
-    `mousemove --sync` waits for a move that never comes). The server handles the
-    move before the click, so the program sees the click at (x, y)."""
-    session.xdotool("mousemove", "--window", str(window), str(x), str(y), "click", str(button))
-
-
 def type_into_slider(session, window, text):
     """Types `text` (digits, '.', '-') into an open text entry and presses Return."""
     names = {".": "period", "-": "minus"}
@@ -246,7 +239,7 @@ def type_into_slider(session, window, text):
 def ctrl_click(session, window, x, y):
     session.xdotool("keydown", "Control_L")
     try:
-        click(session, window, x, y)
+        harness.click(session, window, x, y)
     finally:
         session.xdotool("keyup", "Control_L")
 
@@ -268,7 +261,7 @@ def click_save(session, window, program, panel, timeout=5):
     """Clicks the save icon and returns the file's bytes once it has been written."""
     path = settings_path(program)
     before = _modified(path)
-    click(session, window, *panel.save_icon())
+    harness.click(session, window, *panel.save_icon())
     harness.wait_until(lambda: _modified(path) not in (None, before), timeout, interval=0.02,
                        what="the save icon to write " + path)
     time.sleep(FRAME_WAIT)  # the whole write takes a fraction of that
