@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <locale>
 #include <sstream>
 
@@ -55,9 +56,17 @@ void storeText(pugi::xml_node element, const std::string& text) {
 }  // namespace
 
 bool ofXml::load(const std::string& path) {
+    const std::string file = ofToDataPath(path);
+    // Regular files only: pugixml sizes its buffer from the end offset, and a
+    // folder gives one near 2^63, which it would try to allocate.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        doc.reset();
+        return false;
+    }
     // The default options drop comments, processing instructions, the doctype,
     // the declaration and blank text, expand references and keep CDATA.
-    const bool parsed = doc.load_file(ofToDataPath(path).c_str(), pugi::parse_default, pugi::encoding_auto);
+    const bool parsed = doc.load_file(file.c_str(), pugi::parse_default, pugi::encoding_auto);
     // A parse error leaves the part read so far: start afresh instead.
     if (!parsed) doc.reset();
     return parsed;
