@@ -43,6 +43,13 @@ float parseValue(const char* text) {
     return static_cast<float>(strtod_l(text, nullptr, cLocale));
 }
 
+// Text nodes right after a text node (split apart in the file by a comment or a
+// processing instruction, which the reader drops) are written run together with
+// it, and the next load would read them as part of its number: they go.
+void removeTextRunningOn(pugi::xml_node text) {
+    while (text.next_sibling().type() == pugi::node_pcdata) text.parent().remove_child(text.next_sibling());
+}
+
 // A text child for an empty element; the first child's content when that child
 // is text or CDATA; any other first child leaves the element as it is.
 void storeText(pugi::xml_node element, const std::string& text) {
@@ -51,6 +58,7 @@ void storeText(pugi::xml_node element, const std::string& text) {
         element.append_child(pugi::node_pcdata).set_value(text.c_str());
     } else if (isText(first)) {
         first.set_value(text.c_str());
+        if (first.type() == pugi::node_pcdata) removeTextRunningOn(first);
     }
 }
 }  // namespace
