@@ -72,11 +72,12 @@ check-tsan: deps
 	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/sanitize/tsan.supp" $(SESSION)
 
 # RealtimeSanitizer (clang): no function marked FMSYNTH_NONBLOCKING may allocate,
-# lock or block, in the voice's unit tests and in the scripted session.
+# lock or block, in the audio callback's unit tests and in the scripted session.
 check-rtsan: deps
 	@$(call configure,build-rtsan,$(CLANG),realtime,$(NO_WARNINGS))
-	@cmake --build build-rtsan -j $(JOBS) --target fmsynth app_voice_test
+	@cmake --build build-rtsan -j $(JOBS) --target fmsynth app_voice_test app_realtime_test
 	build-rtsan/tests/app_voice_test
+	build-rtsan/tests/app_realtime_test
 	FMSYNTH_BIN=$(CURDIR)/build-rtsan/bin/fmsynth $(SESSION)
 
 # libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer (clang) on the
