@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "events.h"
+#include "realtime.h"
 
 // A label as an XML element name: each of  space < > { } [ ] , ( ) / \ . #
 // becomes an underscore.
@@ -37,7 +38,7 @@ public:
     ofParameter& operator=(float value) { return set(value); }
 
     // Relaxed atomic load: no lock, no allocation; safe on the audio thread.
-    float get() const { return object->value.load(std::memory_order_relaxed); }
+    float get() const FMSYNTH_NONBLOCKING { return object->value.load(std::memory_order_relaxed); }
     operator float() const { return get(); }
 
     const std::string& getName() const { return object->name; }

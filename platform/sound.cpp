@@ -40,8 +40,8 @@ private:
     void open();
     void start();
     static int onBlock(void* output, void* input, unsigned int frames, double streamTime,
-                       RtAudioStreamStatus status, void* stream);
-    void processBlock(float* output, const float* input);
+                       RtAudioStreamStatus status, void* stream) FMSYNTH_NONBLOCKING;
+    void processBlock(float* output, const float* input) FMSYNTH_NONBLOCKING;
 
     ofSoundStreamSettings settings;
     std::unique_ptr<RtAudio> audio;

@@ -4,11 +4,14 @@
 //
 // Threading: the stream calls its output listener's audioOut(ofSoundBuffer&) on
 // the audio device's thread, once per block. Everything else here is main-thread
-// only.
+// only. The listeners' callbacks are marked FMSYNTH_NONBLOCKING, and so should
+// be their overrides.
 
 #include <cstddef>
 #include <memory>
 #include <vector>
+
+#include "realtime.h"
 
 class ofBaseApp;
 
@@ -44,29 +47,35 @@ private:
 class ofBaseSoundInput {
 public:
     virtual ~ofBaseSoundInput() = default;
-    virtual void audioIn(ofSoundBuffer& buffer) {
+    virtual void audioIn(ofSoundBuffer& buffer) FMSYNTH_NONBLOCKING {
         audioIn(buffer.data(), int(buffer.getNumFrames()), int(buffer.getNumChannels()), buffer.getDeviceID(),
                 buffer.getTickCount());
     }
-    virtual void audioIn(float* input, int bufferSize, int nChannels, int /*deviceID*/, unsigned long long /*tickCount*/) {
+    virtual void audioIn(float* input, int bufferSize, int nChannels, int /*deviceID*/,
+                         unsigned long long /*tickCount*/) FMSYNTH_NONBLOCKING {
         audioIn(input, bufferSize, nChannels);
     }
-    virtual void audioIn(float* input, int bufferSize, int nChannels) { audioReceived(input, bufferSize, nChannels); }
-    virtual void audioReceived(float*, int, int) {}
+    virtual void audioIn(float* input, int bufferSize, int nChannels) FMSYNTH_NONBLOCKING {
+        audioReceived(input, bufferSize, nChannels);
+    }
+    virtual void audioReceived(float*, int, int) FMSYNTH_NONBLOCKING {}
 };
 
 class ofBaseSoundOutput {
 public:
     virtual ~ofBaseSoundOutput() = default;
-    virtual void audioOut(ofSoundBuffer& buffer) {
+    virtual void audioOut(ofSoundBuffer& buffer) FMSYNTH_NONBLOCKING {
         audioOut(buffer.data(), int(buffer.getNumFrames()), int(buffer.getNumChannels()), buffer.getDeviceID(),
                  buffer.getTickCount());
     }
-    virtual void audioOut(float* output, int bufferSize, int nChannels, int /*deviceID*/, unsigned long long /*tickCount*/) {
+    virtual void audioOut(float* output, int bufferSize, int nChannels, int /*deviceID*/,
+                          unsigned long long /*tickCount*/) FMSYNTH_NONBLOCKING {
         audioOut(output, bufferSize, nChannels);
     }
-    virtual void audioOut(float* output, int bufferSize, int nChannels) { audioRequested(output, bufferSize, nChannels); }
-    virtual void audioRequested(float*, int, int) {}
+    virtual void audioOut(float* output, int bufferSize, int nChannels) FMSYNTH_NONBLOCKING {
+        audioRequested(output, bufferSize, nChannels);
+    }
+    virtual void audioRequested(float*, int, int) FMSYNTH_NONBLOCKING {}
 };
 
 struct ofSoundStreamSettings {

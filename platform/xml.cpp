@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <locale>
 #include <sstream>
 
@@ -42,6 +43,13 @@ float parseValue(const char* text) {
     return static_cast<float>(strtod_l(text, nullptr, cLocale));
 }
 
+// Text nodes right after a text node (split apart in the file by a comment or a
+// processing instruction, which the reader drops) are written run together with
+// it, and the next load would read them as part of its number: they go.
+void removeTextRunningOn(pugi::xml_node text) {
+    while (text.next_sibling().type() == pugi::node_pcdata) text.parent().remove_child(text.next_sibling());
+}
+
 // A text child for an empty element; the first child's content when that child
 // is text or CDATA; any other first child leaves the element as it is.
 void storeText(pugi::xml_node element, const std::string& text) {
@@ -50,14 +58,23 @@ void storeText(pugi::xml_node element, const std::string& text) {
         element.append_child(pugi::node_pcdata).set_value(text.c_str());
     } else if (isText(first)) {
         first.set_value(text.c_str());
+        if (first.type() == pugi::node_pcdata) removeTextRunningOn(first);
     }
 }
 }  // namespace
 
 bool ofXml::load(const std::string& path) {
+    const std::string file = ofToDataPath(path);
+    // Regular files only: pugixml sizes its buffer from the end offset, and a
+    // folder gives one near 2^63, which it would try to allocate.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        doc.reset();
+        return false;
+    }
     // The default options drop comments, processing instructions, the doctype,
     // the declaration and blank text, expand references and keep CDATA.
-    const bool parsed = doc.load_file(ofToDataPath(path).c_str(), pugi::parse_default, pugi::encoding_auto);
+    const bool parsed = doc.load_file(file.c_str(), pugi::parse_default, pugi::encoding_auto);
     // A parse error leaves the part read so far: start afresh instead.
     if (!parsed) doc.reset();
     return parsed;

@@ -4,6 +4,7 @@
 
 #include "dsp.h"
 #include "ofMain.h"
+#include "realtime.h"
 
 // The synthesizer. No constructor of its own: it is created value-initialised,
 // so the members without constructors start at zero.
@@ -15,7 +16,7 @@ public:
     void exit() override;
     void keyPressed(int key) override;
     // Audio thread: fills nFrames frames of nChannels interleaved samples.
-    void audioOut(float* buffer, int nFrames, int nChannels) override;
+    void audioOut(float* buffer, int nFrames, int nChannels) FMSYNTH_NONBLOCKING override;
 
     void drawWaveform();
 

@@ -3,7 +3,10 @@
 // Synthesis primitives: oscillators and a resonant low-pass filter, stepped one
 // sample at a time at dspSettings::sampleRate. Plain IEEE double arithmetic in a
 // fixed operation order, so results are reproducible to the bit; nothing here
-// allocates, locks or fails, and nothing checks its arguments.
+// allocates, locks or fails, and nothing checks its arguments. The per-sample
+// steps run on the audio thread.
+
+#include "realtime.h"
 
 namespace dspSettings {
 // Samples per second assumed by every oscillator and filter step.
@@ -17,12 +20,12 @@ class dspOsc {
 public:
     dspOsc();
 
-    double sinewave(double frequency);
+    double sinewave(double frequency) FMSYNTH_NONBLOCKING;
     // -1 below phase 0.5, +1 above it; exactly at 0.5 the previous output holds.
-    double square(double frequency);
+    double square(double frequency) FMSYNTH_NONBLOCKING;
     // Returns the phase itself and wraps it by 2: after the first ramp it runs
     // from about -1 to +1, at half the given frequency.
-    double saw(double frequency);
+    double saw(double frequency) FMSYNTH_NONBLOCKING;
 
     double phase;       // cycles; wraps only at the top, no lower bound
     double lastOutput;  // the latest returned sample
@@ -39,7 +42,7 @@ public:
 
     // One sample. Cutoff in Hz, clamped to [10, sampleRate]; a resonance below 1
     // acts as 1. Returns the new position, also left in lastOutput.
-    double lowpass(double input, double cutoff, double resonance);
+    double lowpass(double input, double cutoff, double resonance) FMSYNTH_NONBLOCKING;
 
     double lastOutput;
     double velocity;

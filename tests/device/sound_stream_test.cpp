@@ -27,8 +27,17 @@ public:
         for (int i = 0; i < frames * channels; ++i)
             if (output[i] != 0.0f) dirtyOnEntry.store(true);
         for (int i = 0; i < frames * channels; ++i) output[i] = 0.25f;
-        // Long enough that a stop often lands while a block is under way.
+        // Long enough that a stop often lands while a block is under way. The
+        // sleep breaks the audio thread's rule on purpose, so clang's check of
+        // that rule is off for it.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wfunction-effects"
+#endif
         std::this_thread::sleep_for(2ms);
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
         ++blocks;
         inside.store(false);
     }

@@ -3,11 +3,9 @@
 // icons do one after the other. A save of what a save wrote must then give the
 // same bytes again.
 //
-// Not part of the default build; it needs clang's libFuzzer, e.g.
-//   clang++-22 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Iplatform \
-//     tests/fuzz/settings_fuzz.cpp platform/xml.cpp platform/parameter.cpp \
-//     platform/log.cpp platform/utils.cpp $(pkg-config --libs pugixml) -o settings_fuzz
-//   ./settings_fuzz -max_total_time=30 tests/fuzz/corpus
+// Built in the clang fuzzing build and run from a copy of corpus/ with
+// settings.dict by `make check-fuzz`. The scratch file lies in $TMPDIR (else
+// /tmp): point it at a memory file system, each input writes it three times.
 
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -35,7 +34,8 @@ struct Settings {
 
 // One file per fuzzing process, so parallel jobs do not share it.
 const std::string& scratchPath() {
-    static const std::string path = "/tmp/settings_fuzz_" + std::to_string(getpid()) + ".xml";
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("settings_fuzz_" + std::to_string(getpid()) + ".xml")).string();
     return path;
 }
 

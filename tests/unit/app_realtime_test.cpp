@@ -58,11 +58,13 @@ TEST_F(AudioCallback, NeitherAllocatesNorLocks) {
     EXPECT_EQ(locks, 0);
 }
 
-// The counters themselves must see what they are meant to catch.
+// The counters themselves must see what they are meant to catch. The allocation
+// function is called by name: a new-expression whose result is deleted at once
+// may be left out by the compiler (clang does).
 TEST(Counters, SeeAnAllocationAndALock) {
     allocations = locks = 0;
     counting = true;
-    delete new int(1);
+    ::operator delete(::operator new(sizeof(int)));
     pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
     pthread_mutex_lock(&mutex);
     pthread_mutex_unlock(&mutex);

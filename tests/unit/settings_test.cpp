@@ -291,6 +291,29 @@ TEST_F(SettingsFile, SaveKeepsUnrelatedContentInPlaceAndDropsTheRest) {
                                         "\t<resonance>1</resonance>\n"));
 }
 
+// The reader drops the comment and the processing instruction but keeps the text
+// on either side as two nodes; written back, they would run together into
+// another number.
+TEST_F(SettingsFile, TextSplitByDroppedMarkupSavesAsTheValueAlone) {
+    writeSettings(groupFile("\t<gain>0.3<!-- was 0.35 -->5</gain>\n"
+                            "\t<cutoff>20<?unit Hz?>00<![CDATA[ kept]]></cutoff>\n"));
+    load();
+    EXPECT_EQ(gain.get(), 0.3f);
+    EXPECT_EQ(cutoff.get(), 20);
+
+    save();
+    const std::string saved = readSettings();
+    EXPECT_NE(saved.find("\t<gain>0.3</gain>\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\t<cutoff>20<![CDATA[ kept]]></cutoff>\n"), std::string::npos) << saved;
+    gain.set(7);
+    cutoff.set(7);
+    load();
+    EXPECT_EQ(gain.get(), 0.3f);
+    EXPECT_EQ(cutoff.get(), 20);
+    save();
+    EXPECT_EQ(readSettings(), saved);
+}
+
 TEST_F(SettingsFile, OtherTopLevelElementStaysAndGroupIsAddedAfterIt) {
     writeSettings("<settings><gain>0.2</gain></settings>");
     EXPECT_EQ(consoleOutputOf([&] { load(); }), "");
