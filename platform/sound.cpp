@@ -1,6 +1,7 @@
 #include "sound.h"
 
 #include <RtAudio.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +25,34 @@ int nextPowerOfTwo(int n) {
     while (power < n) power *= 2;
     return power;
 }
+
+// The audio thread's real-time priority (round-robin), as RtAudio is asked for it.
+constexpr int audioThreadPriority = 1;
+
+// While the stream opens, the sound library starts helper threads of its own
+// (PulseAudio's client main loops) that the audio thread waits on for every
+// block: they carry the blocks to the sound server and back. New threads take
+// their creator's scheduling, so the calling thread runs real-time for that
+// moment, and those helpers cannot be held up behind ordinary busy threads any
+// more than the audio thread itself. Without the permission nothing changes.
+class RealtimeWhileOpening {
+public:
+    RealtimeWhileOpening() {
+        pthread_getschedparam(pthread_self(), &policy, &param);
+        const sched_param realtime{audioThreadPriority};
+        raised = pthread_setschedparam(pthread_self(), SCHED_RR, &realtime) == 0;
+    }
+    ~RealtimeWhileOpening() {
+        if (raised) pthread_setschedparam(pthread_self(), policy, &param);
+    }
+    RealtimeWhileOpening(const RealtimeWhileOpening&) = delete;
+    RealtimeWhileOpening& operator=(const RealtimeWhileOpening&) = delete;
+
+private:
+    int policy = SCHED_OTHER;
+    sched_param param{};
+    bool raised = false;
+};
 
 // The system sound stream on RtAudio: default devices, interleaved float32.
 // setup, stop and close run on the main thread; the block callback on the
@@ -76,8 +105,9 @@ void ofRtAudioSoundStream::open() {
     RtAudio::StreamOptions options;
     options.flags = RTAUDIO_SCHEDULE_REALTIME;
     options.numberOfBuffers = unsigned(settings.numBuffers);
-    options.priority = 1;
+    options.priority = audioThreadPriority;
     unsigned int frames = unsigned(settings.bufferSize);
+    const RealtimeWhileOpening realtime;
     audio->openStream(settings.numOutputChannels > 0 ? &output : nullptr,
                       settings.numInputChannels > 0 ? &input : nullptr, RTAUDIO_FLOAT32,
                       unsigned(settings.sampleRate), &frames, &ofRtAudioSoundStream::onBlock, this, &options);

@@ -4,8 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "app.h"
@@ -96,6 +104,53 @@ TEST(DeviceStream, NoBlockRunsOrStartsOnceStopHasReturned) {
         EXPECT_EQ(probe.blocks.load(), blocksAtStop);
         ofSoundStreamClose();
     }
+}
+
+std::set<std::string> threadIds() {
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(entry.path().filename().string());
+    return ids;
+}
+
+// The scheduling policy of one of this process's threads (field 41 of its stat).
+int schedulingPolicy(const std::string& threadId) {
+    std::ifstream stat("/proc/self/task/" + threadId + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));  // field 3 on
+    std::string field;
+    for (int number = 3; number <= 41; ++number) fields >> field;
+    return std::stoi(field);
+}
+
+bool mayRunRealtime() {
+    bool permitted = false;
+    std::thread([&] {
+        const sched_param param{1};
+        permitted = pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0;
+    }).join();
+    return permitted;
+}
+
+// The audio thread waits on the sound library's own threads for every block;
+// none of them may queue behind ordinary busy threads.
+TEST(DeviceStream, EveryThreadTheStreamStartsRunsRealtimeAndTheCallerStaysOrdinary) {
+    if (!mayRunRealtime()) GTEST_SKIP() << "no permission for real-time scheduling here";
+    const auto before = threadIds();
+    BlockProbe probe;
+    ofSoundStreamSetup(2, 2, &probe, 44100, 512, 4);
+    ASSERT_TRUE(waitForBlocks(probe, 2));
+
+    int started = 0;
+    for (const auto& id : threadIds()) {
+        if (before.count(id)) continue;
+        ++started;
+        EXPECT_EQ(schedulingPolicy(id), SCHED_RR) << "thread " << id;
+    }
+    EXPECT_GE(started, 1);
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
+    ofSoundStreamStop();
+    ofSoundStreamClose();
 }
 
 TEST(DeviceStream, SetupAgainClosesTheFirstStream) {

@@ -17,7 +17,7 @@
 class SetUpApp : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing_support::hideAllSoundDevices();
+        testing_support::hideAllSoundDevices(testing::TempDir());
         ofSetCurrentRenderer(renderer);
         ofEvents().frameNum = 0;
         app = std::make_unique<ofApp>();

@@ -28,7 +28,7 @@ int countLinesStartingWith(const std::string& text, const std::string& prefix) {
 }
 
 TEST(SoundStream, WithoutADeviceOneErrorLineThenStopAndCloseAreSilent) {
-    testing_support::hideAllSoundDevices();
+    testing_support::hideAllSoundDevices(testing::TempDir());
     CountingApp app;
 
     const auto setup = testing_support::captureOutput([&] { ofSoundStreamSetup(2, 2, &app, 44100, 512, 4); });
