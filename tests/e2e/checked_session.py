@@ -12,10 +12,8 @@ The program runs as a copy in a temporary folder, with a data folder of its own.
 
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -57,28 +55,9 @@ LOADED_SETTINGS = "<!-- written by hand -->\n" + SAVED_SETTINGS
 SANITIZER_REPORT = re.compile(r"(WARNING|ERROR): \w+Sanitizer|runtime error:")
 
 
-class ProgramCopy(harness.Program):
-    """The program copied into a fresh folder of the session, beside a data
-    folder that holds `settings` as settings.xml."""
-
-    def __init__(self, session, settings):
-        folder = tempfile.mkdtemp(prefix="run-", dir=session.folder)
-        executable = shutil.copy2(harness.PROGRAM, folder)
-        self.settings_path = os.path.join(folder, "data", "settings.xml")
-        os.mkdir(os.path.dirname(self.settings_path))
-        with open(self.settings_path, "w") as f:
-            f.write(settings)
-        self.stdout_path = os.path.join(folder, "stdout.txt")
-        self.stderr_path = os.path.join(folder, "stderr.txt")
-        self.env = session.env
-        self.process = harness.start_child([executable], self.stdout_path, env=session.env,
-                                           stderr_path=self.stderr_path)
-        self.pid = self.process.pid
-        session.programs.append(self)
-
-    def settings(self):
-        with open(self.settings_path) as f:
-            return f.read()
+def settings_of(program):
+    with open(os.path.join(program.data_folder, "settings.xml")) as f:
+        return f.read()
 
 
 def play_with_the_program(session, window):
@@ -99,7 +78,8 @@ def play_with_the_program(session, window):
 def failures_of_one_session():
     with harness.Session() as session:
         recorder = session.record()
-        program = ProgramCopy(session, LOADED_SETTINGS)
+        program = session.start_program(own_data_folder=True,
+                                        data_files={"settings.xml": LOADED_SETTINGS.encode()})
         failures = []
         try:
             window = program.find_window(timeout=WINDOW_TIMEOUT)
@@ -118,8 +98,8 @@ def failures_of_one_session():
             failures.append("a sanitizer report")
         if sum(1 for s in samples if s != 0.0) < harness.SAMPLE_RATE:
             failures.append(f"less than a second of sound ({len(samples) // harness.CHANNELS} frames recorded)")
-        if program.settings() != SAVED_SETTINGS:
-            failures.append("settings file after load and save:\n" + program.settings())
+        if settings_of(program) != SAVED_SETTINGS:
+            failures.append("settings file after load and save:\n" + settings_of(program))
         if failures:
             failures.append("standard error:\n" + stderr)
         return failures

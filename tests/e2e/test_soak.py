@@ -91,12 +91,11 @@ class BusyCores:
 class Soak(unittest.TestCase):
     def test_a_minute_under_full_load_has_no_gap(self):
         with BusyCores() as load, harness.Session() as session:
-            tone.use_program_copy(session.folder)
             schedule_like_a_desktop(session.pulse)
             recorder = session.record()
             busy_before = machine_busy_ticks()
             started = time.monotonic()
-            program = session.start_program()
+            program = session.start_program(own_data_folder=True)
             window = program.find_window()
             time.sleep(max(0.0, started + RUN_SECONDS - time.monotonic()))
 

@@ -23,7 +23,7 @@ def play_and_record(session):
     returns the recording's bytes and the program's standard output."""
     recorder = session.record()
     started = time.monotonic()
-    program = session.start_program()
+    program = session.start_program(own_data_folder=True)
     window = program.find_window()
     time.sleep(max(0.0, started + SECONDS_BEFORE_KEY - time.monotonic()))
     harness.press_keys(session, window, "1")
@@ -68,7 +68,6 @@ class RecordedTone(unittest.TestCase):
         # between two blocks; one unlucky run may be repeated.
         for attempt in (1, 2):
             with harness.Session() as session:
-                tone.use_program_copy(session.folder)
                 recording, stdout = play_and_record(session)
             try:
                 switched = check_switch_to_preset(recording)

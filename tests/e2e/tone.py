@@ -13,27 +13,16 @@ bytes, and everything after it too.
 """
 
 import os
-import shutil
 import subprocess
 import struct
 
 import harness
 
 RENDER = os.environ.get("FMSYNTH_RENDER", "build/tests/render_tone")
-PROGRAM = harness.PROGRAM  # the build's executable, copied for each run
 BLOCK_FRAMES = 512
 SAMPLE_BYTES = 4
 FRAME_BYTES = SAMPLE_BYTES * harness.CHANNELS
 BLOCK_BYTES = BLOCK_FRAMES * FRAME_BYTES
-
-
-def use_program_copy(folder):
-    """Makes the harness run a copy of the program placed in `folder` with its own
-    empty data folder beside it, so that no run writes into the repository's bin/data."""
-    executable = os.path.join(folder, os.path.basename(PROGRAM))
-    shutil.copy2(PROGRAM, executable)
-    os.makedirs(os.path.join(folder, "data"), exist_ok=True)
-    harness.PROGRAM = executable
 
 
 def render(blocks, key=None, before_block=None):
