@@ -47,7 +47,9 @@ void ofWindowInput::key(int glfwKey, int scancode, int action, int glfwMods) {
     args.modifiers = ofModifiersFromGlfw(glfwMods);
 
     ofEvent<ofKeyEventArgs>& event = released ? ofEvents().keyReleased : ofEvents().keyPressed;
-    for (const int code : ofKeyCodesForPress(glfwKey, scancode, glfwMods, layout)) {
+    // The layout was asked once above (a round trip to the X server); reuse it.
+    const ofLayoutLookup asked = [&args](int, bool) { return args.codepoint; };
+    for (const int code : ofKeyCodesForPress(glfwKey, scancode, glfwMods, asked)) {
         ofKeyEventArgs delivered = args;
         delivered.key = code;
         // A listener that takes a modifier's generic code also takes its own code.
