@@ -1,21 +1,20 @@
-# The README's commands. Every target installs what is missing first.
+# The README's commands. Every target installs what it is missing first, and no
+# more than it needs: the program alone needs neither test framework.
 MAKEFLAGS += --no-print-directory
 BUILD_DIR := build
 JOBS := $(shell nproc)
+CONFIGURE := cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo --log-level=WARNING
 
-.PHONY: all deps build run test test-build bench clean check-asan check-tsan check-rtsan check-fuzz
+.PHONY: all build run unit test test-build bench clean check-asan check-tsan check-rtsan check-fuzz
 
 all: build
 
-deps:
-	@scripts/install-deps
-
-build: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo --log-level=WARNING
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+build:
+	@scripts/install-deps build
+	@$(CONFIGURE)
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target fmsynth
 
 run: build
-	@test -x bin/fmsynth || { echo "bin/fmsynth is not built yet"; exit 1; }
 	bin/fmsynth
 
 # Every test, one stage after the other: the ordinary build's tests, then each
@@ -23,12 +22,21 @@ run: build
 test: test-build check-asan check-tsan check-rtsan check-fuzz
 .NOTPARALLEL:
 
-# Unit tests in parallel, then the end-to-end tests one at a time.
-test-build: build
+# The quick loop while developing: every unit test, in parallel (seconds).
+unit:
+	@scripts/install-deps test
+	@$(CONFIGURE) -DFMSYNTH_TESTS=ON
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) -L unit -j $(JOBS) --output-on-failure
+
+# The unit tests, then the end-to-end tests one at a time.
+test-build: unit
 	ctest --test-dir $(BUILD_DIR) -L e2e --output-on-failure
 
-bench: build
+bench:
+	@scripts/install-deps bench
+	@$(CONFIGURE) -DFMSYNTH_BENCH=ON
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target fmsynth_bench
 	$(BUILD_DIR)/bench/fmsynth_bench
 
 clean:
@@ -41,7 +49,7 @@ clean:
 comma := ,
 # $(call configure,folder,compiler,sanitizers[,more cmake arguments])
 configure = cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo --log-level=WARNING \
-	-DCMAKE_CXX_COMPILER=$(2) -DFMSYNTH_SANITIZE=$(3) -DFMSYNTH_BIN_DIR=$(CURDIR)/$(1)/bin $(4)
+	-DCMAKE_CXX_COMPILER=$(2) -DFMSYNTH_SANITIZE=$(3) -DFMSYNTH_BIN_DIR=$(CURDIR)/$(1)/bin -DFMSYNTH_TESTS=ON $(4)
 # The clang builds must stay free of warnings, -Wfunction-effects included.
 CLANG := clang++-22
 NO_WARNINGS := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
@@ -53,7 +61,8 @@ SESSION := python3 tests/e2e/checked_session.py
 # glfwTerminate unloads it otherwise, and what it still holds then looks leaked.
 ASAN_REPORTS := $(CURDIR)/build-asan/reports
 MESA_DRIVER := $(wildcard /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so)
-check-asan: deps
+check-asan:
+	@scripts/install-deps test
 	@$(call configure,build-asan,g++,address$(comma)undefined)
 	@cmake --build build-asan -j $(JOBS) --target unit_tests
 	@rm -rf $(ASAN_REPORTS) && mkdir -p $(ASAN_REPORTS)
@@ -65,7 +74,8 @@ check-asan: deps
 
 # ThreadSanitizer (g++) over one scripted session of the real program; only the
 # system's graphics and sound libraries are suppressed.
-check-tsan: deps
+check-tsan:
+	@scripts/install-deps test
 	@$(call configure,build-tsan,g++,thread)
 	@cmake --build build-tsan -j $(JOBS) --target fmsynth
 	FMSYNTH_BIN=$(CURDIR)/build-tsan/bin/fmsynth \
@@ -73,7 +83,8 @@ check-tsan: deps
 
 # RealtimeSanitizer (clang): no function marked FMSYNTH_NONBLOCKING may allocate,
 # lock or block, in the audio callback's unit tests and in the scripted session.
-check-rtsan: deps
+check-rtsan:
+	@scripts/install-deps test
 	@$(call configure,build-rtsan,$(CLANG),realtime,$(NO_WARNINGS))
 	@cmake --build build-rtsan -j $(JOBS) --target fmsynth app_voice_test app_realtime_test
 	build-rtsan/tests/app_voice_test
@@ -85,7 +96,8 @@ check-rtsan: deps
 # (in memory where /dev/shm is), so that new inputs stay out of the tree. An
 # input that fails is kept in build-fuzz/.
 FUZZ_SECONDS := 60
-check-fuzz: deps
+check-fuzz:
+	@scripts/install-deps test
 	@$(call configure,build-fuzz,$(CLANG),fuzzer-no-link$(comma)address$(comma)undefined,$(NO_WARNINGS))
 	@cmake --build build-fuzz -j $(JOBS) --target settings_fuzz
 	@scratch=$$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d) && cp -r tests/fuzz/corpus $$scratch/ && \
