@@ -59,8 +59,9 @@ SESSION := python3 tests/e2e/checked_session.py
 # every unit test. Reports go to files, since some tests capture standard error.
 # Mesa's software GL driver is preloaded so that it stays mapped to the end:
 # glfwTerminate unloads it otherwise, and what it still holds then looks leaked.
+# Looked up when the check runs: on a new machine the install step brings it.
 ASAN_REPORTS := $(CURDIR)/build-asan/reports
-MESA_DRIVER := $(wildcard /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so)
+MESA_DRIVER := /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
 check-asan:
 	@scripts/install-deps test
 	@$(call configure,build-asan,g++,address$(comma)undefined)
@@ -68,7 +69,7 @@ check-asan:
 	@rm -rf $(ASAN_REPORTS) && mkdir -p $(ASAN_REPORTS)
 	@status=0; \
 	ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0:log_path=$(ASAN_REPORTS)/asan \
-	UBSAN_OPTIONS=print_stacktrace=1:log_path=$(ASAN_REPORTS)/ubsan LD_PRELOAD=$(MESA_DRIVER) \
+	UBSAN_OPTIONS=print_stacktrace=1:log_path=$(ASAN_REPORTS)/ubsan LD_PRELOAD=$$(ls $(MESA_DRIVER) 2>/dev/null) \
 	  ctest --test-dir build-asan -L unit -j $(JOBS) --output-on-failure || status=1; \
 	cat $(ASAN_REPORTS)/* 2>/dev/null && status=1; exit $$status
 
