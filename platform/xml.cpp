@@ -155,8 +155,8 @@ bool replace(const pugi::xml_document& doc, const fs::path& file, const struct s
     if (fd < 0) return false;
     // Only root may give a file away; elsewhere the owner is ours already.
     [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
-    const bool moded = ::fchmod(fd, old.st_mode & 07777) == 0;
-    if (writeAndClose(doc, fd) && moded && std::rename(temporary.c_str(), file.c_str()) == 0) return true;
+    const bool modeKept = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (writeAndClose(doc, fd) && modeKept && std::rename(temporary.c_str(), file.c_str()) == 0) return true;
     ::unlink(temporary.c_str());
     return false;
 }
