@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "keys.h"
+#include "sound.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ void ofMainLoop::listen() {
 
 // One frame; the window is shown once the first update has run.
 void ofMainLoop::runFrame() {
+    ofSoundStreamReleaseIfFailed();
     ofEventArgs args;
     ofEvents().update.notify(args);
     if (!shown) {

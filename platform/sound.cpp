@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "app.h"
@@ -54,6 +55,34 @@ private:
     bool raised = false;
 };
 
+// The first error that the sound library reports on an open stream, such as the
+// sound server's connection being lost. Its error callback carries no pointer of
+// ours, so this one record serves the one default stream. The callback runs on
+// the library's audio thread (and on the main thread inside its stop and close):
+// it keeps the first message in fixed storage and drops the rest; the main
+// thread reads the message once `recorded` is set.
+struct StreamFailure {
+    std::atomic<bool> claimed{false};   // taken by the first report
+    std::atomic<bool> recorded{false};  // the first report's message is complete
+    char message[512] = {};
+
+    static void onError(RtAudioError::Type type, const std::string& text) FMSYNTH_NONBLOCKING;
+    void clear() {
+        recorded.store(false);
+        claimed.store(false);
+    }
+};
+StreamFailure streamFailure;
+
+void StreamFailure::onError(RtAudioError::Type /*type*/, const std::string& text) {
+    StreamFailure& failure = streamFailure;
+    if (failure.claimed.exchange(true)) return;
+    const std::size_t length = std::min(text.size(), sizeof failure.message - 1);
+    std::memcpy(failure.message, text.data(), length);
+    failure.message[length] = '\0';
+    failure.recorded.store(true, std::memory_order_release);
+}
+
 // The system sound stream on RtAudio: default devices, interleaved float32.
 // setup, stop and close run on the main thread; the block callback on the
 // device's thread, where it allocates, locks and logs nothing.
@@ -64,6 +93,8 @@ public:
     void setup(const ofSoundStreamSettings& requested);
     void stop();
     void close();
+    void releaseIfFailed();
+    bool isRunning() const { return audio && audio->isStreamRunning(); }
 
 private:
     void open();
@@ -88,6 +119,7 @@ private:
 
 void ofRtAudioSoundStream::setup(const ofSoundStreamSettings& requested) {
     close();
+    streamFailure.clear();
     settings = requested;
     settings.bufferSize = nextPowerOfTwo(settings.bufferSize);
     try {
@@ -110,7 +142,8 @@ void ofRtAudioSoundStream::open() {
     const RealtimeWhileOpening realtime;
     audio->openStream(settings.numOutputChannels > 0 ? &output : nullptr,
                       settings.numInputChannels > 0 ? &input : nullptr, RTAUDIO_FLOAT32,
-                      unsigned(settings.sampleRate), &frames, &ofRtAudioSoundStream::onBlock, this, &options);
+                      unsigned(settings.sampleRate), &frames, &ofRtAudioSoundStream::onBlock, this, &options,
+                      &StreamFailure::onError);
     // The device may have settled on another block length.
     settings.bufferSize = int(frames);
     inputBuffer.setSampleRate(settings.sampleRate);
@@ -128,7 +161,7 @@ void ofRtAudioSoundStream::start() {
 }
 
 void ofRtAudioSoundStream::stop() {
-    if (!audio || !audio->isStreamRunning()) return;
+    if (!isRunning()) return;
     try {
         audio->stopStream();
     } catch (const RtAudioError& error) {
@@ -150,6 +183,17 @@ void ofRtAudioSoundStream::close() {
     settings.outListener = nullptr;
     settings.inListener = nullptr;
     audio.reset();
+}
+
+// A failed stream (a lost sound server) may go on calling back as fast as it can,
+// each write failing at once: it is stopped and closed here, on the main thread,
+// as at the end of the run, and the program goes on silent. Any further report
+// that the stop and close make is dropped.
+void ofRtAudioSoundStream::releaseIfFailed() {
+    if (!streamFailure.recorded.load(std::memory_order_acquire)) return;
+    ofLogError() << streamFailure.message;
+    close();
+    streamFailure.clear();
 }
 
 int ofRtAudioSoundStream::onBlock(void* output, void* input, unsigned int /*frames*/, double /*streamTime*/,
@@ -206,3 +250,7 @@ void ofSoundStreamSetup(int nOutputChannels, int nInputChannels, ofBaseApp* app,
 void ofSoundStreamStop() { defaultStream().stop(); }
 
 void ofSoundStreamClose() { defaultStream().close(); }
+
+bool ofSoundStreamIsRunning() { return defaultStream().isRunning(); }
+
+void ofSoundStreamReleaseIfFailed() { defaultStream().releaseIfFailed(); }

@@ -99,3 +99,10 @@ void ofSoundStreamSetup(int nOutputChannels, int nInputChannels, ofBaseApp* app,
 // stream that is not running / not open.
 void ofSoundStreamStop();
 void ofSoundStreamClose();
+// False before set-up, after a failed one, after the stop, and once a stream that
+// failed while running has been released: no block callback runs then.
+bool ofSoundStreamIsRunning();
+// For the main loop, once per frame: a stream that the sound library has
+// reported failed (a lost sound server) is logged as one error line, stopped and
+// released; the program runs on silent.
+void ofSoundStreamReleaseIfFailed();

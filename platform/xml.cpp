@@ -1,12 +1,20 @@
 #include "xml.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <locale>
 #include <sstream>
 
 #include "utils.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 // Elements only: a processing instruction placed in the document by code also
@@ -68,7 +76,7 @@ bool ofXml::load(const std::string& path) {
     // Regular files only: pugixml sizes its buffer from the end offset, and a
     // folder gives one near 2^63, which it would try to allocate.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
+    if (!fs::is_regular_file(file, error)) {
         doc.reset();
         return false;
     }
@@ -80,10 +88,89 @@ bool ofXml::load(const std::string& path) {
     return parsed;
 }
 
+namespace {
+// The file that a save writes: the path with its symbolic links followed to the
+// end, so that a link stays a link. A link to a name not taken yet gives that name.
+fs::path followLinks(fs::path path) {
+    constexpr int maxLinks = 40;  // as the kernel's own limit; a loop fails later, at stat
+    std::error_code error;
+    for (int i = 0; i < maxLinks && fs::is_symlink(path, error); ++i) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+// Hands everything pugixml writes to a file descriptor; remembers a short or
+// failed write (a full disk).
+class DescriptorWriter : public pugi::xml_writer {
+public:
+    explicit DescriptorWriter(int fd) : fd(fd) {}
+
+    void write(const void* data, size_t size) override {
+        const char* bytes = static_cast<const char*>(data);
+        while (complete && size > 0) {
+            const ssize_t written = ::write(fd, bytes, size);
+            if (written < 0 && errno == EINTR) continue;
+            complete = written > 0;
+            if (complete) {
+                bytes += written;
+                size -= size_t(written);
+            }
+        }
+    }
+
+    bool complete = true;
+
+private:
+    int fd;
+};
+
+// The whole document, flushed to the disk. The file is closed in any case.
+bool writeAndClose(const pugi::xml_document& doc, int fd) {
+    DescriptorWriter writer(fd);
+    doc.save(writer, "\t", pugi::format_indent, pugi::encoding_utf8);
+    const bool flushed = writer.complete && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && flushed;
+}
+
+// Nothing to keep: the file is made in place, with the mode that fopen would give
+// it, and removed again if it cannot be written whole.
+bool create(const pugi::xml_document& doc, const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    if (writeAndClose(doc, fd)) return true;
+    ::unlink(file.c_str());
+    return false;
+}
+
+// The new document goes into a temporary file beside the old one, which takes the
+// old file's owner and mode and then its name. Until that rename the old file is
+// untouched, so a failure (a full disk) leaves it byte for byte, and the
+// temporary is removed.
+bool replace(const pugi::xml_document& doc, const fs::path& file, const struct stat& old) {
+    std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    // Only root may give a file away; elsewhere the owner is ours already.
+    [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+    const bool modeKept = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (writeAndClose(doc, fd) && modeKept && std::rename(temporary.c_str(), file.c_str()) == 0) return true;
+    ::unlink(temporary.c_str());
+    return false;
+}
+}  // namespace
+
+// Writes only where the write can neither block nor lose the user's file: a FIFO,
+// a device or a folder at the path, or a file that this process may not write
+// (it would be replaced all the same, its folder permitting), is left alone.
 bool ofXml::save(const std::string& path) const {
-    // Opens with truncation; false when the file cannot be opened or written out
-    // to the end (a full disk included).
-    return doc.save_file(ofToDataPath(path).c_str(), "\t", pugi::format_indent, pugi::encoding_utf8);
+    const fs::path file = followLinks(ofToDataPath(path));
+    struct stat old{};
+    if (::stat(file.c_str(), &old) != 0) return errno == ENOENT && create(doc, file);
+    if (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    return replace(doc, file, old);
 }
 
 void ofSerialize(ofXml& xml, const ofParameterGroup& group) {

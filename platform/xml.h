@@ -14,8 +14,9 @@ public:
     // Reads the file (a relative path lies in the data folder). False when it is
     // missing, unreadable or malformed; the document is then empty.
     bool load(const std::string& path);
-    // Writes the whole document, truncating the file. False when it cannot be
-    // written (nothing is reported).
+    // Writes the whole document in the file's place, or leaves the file as it was:
+    // false when the path is no regular file, or the file is not writable, or the
+    // write fails (nothing is reported). A symbolic link is written through.
     bool save(const std::string& path) const;
 
     pugi::xml_document& document() { return doc; }

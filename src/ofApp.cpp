@@ -57,7 +57,12 @@ void ofApp::setup() {
     ofSoundStreamSetup(2, 2, this, sampleRate, bufferSize, 4);
 }
 
-void ofApp::update() {}
+// Without a running stream (none at the start, or one lost during the run, which
+// leaves its last block behind) the live half reads silence: a flat line.
+void ofApp::update() {
+    if (ofSoundStreamIsRunning()) return;
+    for (int i = 0; i < liveHalf; ++i) waveform[i].store(0, std::memory_order_relaxed);
+}
 
 void ofApp::draw() {
     ofBackground(250, 255);

@@ -80,11 +80,12 @@ def end_process(process, timeout=5):
         process.wait(timeout)
 
 
-def start_child(command, output_path, env=None, pass_fds=(), stderr_path=None):
+def start_child(command, output, env=None, pass_fds=(), stderr_path=None):
     """Starts a child with its output in files (stderr joins stdout without
-    stderr_path); it gets SIGTERM should the harness die first."""
+    stderr_path); `output` is a path, or a file descriptor to write to. The child
+    gets SIGTERM should the harness die first."""
     with contextlib.ExitStack() as files:
-        out = files.enter_context(open(output_path, "wb"))
+        out = output if isinstance(output, int) else files.enter_context(open(output, "wb"))
         err = files.enter_context(open(stderr_path, "wb")) if stderr_path else subprocess.STDOUT
         return subprocess.Popen(command, env=env, pass_fds=pass_fds, stdin=subprocess.DEVNULL, stdout=out,
                                 stderr=err, preexec_fn=_die_with_parent)
@@ -215,24 +216,33 @@ class Recorder:
 
 
 class Program:
-    """bin/fmsynth with its standard output and error captured in files."""
+    """bin/fmsynth with its standard output and error captured in files, or both
+    written to the file descriptor `output`."""
 
-    def __init__(self, env, folder, args=(), executable=None):
-        self.stdout_path = os.path.join(folder, "stdout.txt")
-        self.stderr_path = os.path.join(folder, "stderr.txt")
+    def __init__(self, env, folder, args=(), executable=None, output=None):
+        in_files = output is None
+        self.stdout_path = os.path.join(folder, "stdout.txt") if in_files else None
+        self.stderr_path = os.path.join(folder, "stderr.txt") if in_files else None
         self.env = env
         executable = executable or PROGRAM
         # Where the program keeps its settings file: the folder "data" beside it.
         self.data_folder = os.path.join(os.path.dirname(os.path.realpath(executable)), "data")
-        self.process = start_child([executable, *args], self.stdout_path, env=env, stderr_path=self.stderr_path)
+        self.process = start_child([executable, *args], self.stdout_path if in_files else output, env=env,
+                                   stderr_path=self.stderr_path)
         self.pid = self.process.pid
 
     def stdout(self):
-        with open(self.stdout_path, errors="replace") as f:
-            return f.read()
+        return self._read(self.stdout_path)
 
     def stderr(self):
-        with open(self.stderr_path, errors="replace") as f:
+        return self._read(self.stderr_path)
+
+    @staticmethod
+    def _read(path):
+        """What went to a captured stream; "" when the output went elsewhere."""
+        if path is None:
+            return ""
+        with open(path, errors="replace") as f:
             return f.read()
 
     def find_window(self, timeout=15):
@@ -297,10 +307,11 @@ class Session:
         self.daemons.append(daemon)
         return daemon
 
-    def start_program(self, args=(), own_data_folder=False, data_files=None):
+    def start_program(self, args=(), own_data_folder=False, data_files=None, output=None):
         """With own_data_folder, a copy of the program runs from its run folder with
         a data folder beside it, so that its settings file stays out of the build's
-        bin/data; data_files (name -> bytes) are put there before it starts."""
+        bin/data; data_files (name -> bytes) are put there before it starts. With
+        `output` (a file descriptor) the program writes both streams there."""
         folder = tempfile.mkdtemp(prefix="run-", dir=self.folder)
         executable = None
         if own_data_folder:
@@ -309,7 +320,7 @@ class Session:
             for name, data in (data_files or {}).items():
                 with open(os.path.join(folder, "data", name), "wb") as f:
                     f.write(data)
-        program = Program(self.env, folder, args, executable)
+        program = Program(self.env, folder, args, executable, output)
         self.programs.append(program)
         return program
 

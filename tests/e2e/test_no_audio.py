@@ -30,24 +30,11 @@ class NoAudioDevice(ui.SessionTestCase):
         self.assertEqual(len(errors), 1, "standard error:\n" + program.stderr())
         self.assertEqual(program.stderr().splitlines()[-1], errors[0])
         self.assertEqual(program.stdout().splitlines(), ui.SETUP_LINES + ["50", "27"])
-        self.check_flat_line(silent)
+        self.assertFlatLine(silent)
         self.assertEqual(ui.slider_values(after_preset, panel), GUITAR_BUZZ)
         # Halfway along the cutoff's range of 500 to 8000.
         self.assertEqual(ui.slider_values(after_drag, panel), GUITAR_BUZZ[:ui.CUTOFF] + ["4250"] +
                          GUITAR_BUZZ[ui.CUTOFF + 1:])
-
-    def check_flat_line(self, shot):
-        """The same five rows (the line's width) around y = 384 in every column
-        from x = 0 to 1021 (the last point at 511/512 of the width), and no ink
-        right of it."""
-        below_panel = ui.Panel().box()[3] + 1
-        rows = {x: ui.ink_rows(shot, x, below_panel) for x in range(shot.width)}
-        first = rows[0]
-        self.assertEqual(first, list(range(first[0], first[0] + 5)) if first else [], "five rows at x = 0")
-        self.assertLessEqual(abs(sum(first) / 5 - 384), 1, f"rows {first} at x = 0 around y = 384")
-        uneven = {x: r for x, r in rows.items() if x < 1022 and r != rows[0]}
-        self.assertEqual(uneven, {}, f"columns (x: ink rows) where the line leaves rows {first}")
-        self.assertEqual({x: r for x, r in rows.items() if x >= 1022 and r}, {}, "ink right of the last point")
 
 
 if __name__ == "__main__":

@@ -317,3 +317,16 @@ class SessionTestCase(unittest.TestCase):
     def assertNoErrorLine(self, program):
         errors = [line for line in program.stderr().splitlines() if "[ error ]" in line]
         self.assertEqual(errors, [], "standard error:\n" + program.stderr())
+
+    def assertFlatLine(self, shot):
+        """The same five rows (the line's width) around y = 384 in every column
+        from x = 0 to 1021 (the last point at 511/512 of the width), and no ink
+        right of it."""
+        below_panel = Panel().box()[3] + 1
+        rows = {x: ink_rows(shot, x, below_panel) for x in range(shot.width)}
+        first = rows[0]
+        self.assertEqual(first, list(range(first[0], first[0] + 5)) if first else [], "five rows at x = 0")
+        self.assertLessEqual(abs(sum(first) / 5 - 384), 1, f"rows {first} at x = 0 around y = 384")
+        uneven = {x: r for x, r in rows.items() if x < 1022 and r != rows[0]}
+        self.assertEqual(uneven, {}, f"columns (x: ink rows) where the line leaves rows {first}")
+        self.assertEqual({x: r for x, r in rows.items() if x >= 1022 and r}, {}, "ink right of the last point")

@@ -90,6 +90,22 @@ TEST_F(Drawing, FreezeHoldsTheLastLiveLineUntilReleased) {
     for (int i = 0; i < 512; ++i) ASSERT_EQ(app->waveform[512 + i].load(), other(i)) << "copied anew";
 }
 
+// Here no stream runs, as after one lost during the run, whose last block stays in
+// the live half: the next update silences it, and a frozen line stays as it was.
+TEST_F(Drawing, WithoutAStreamUpdateLeavesAFlatLiveLine) {
+    fillLiveHalf(ramp);
+    app->update();
+    EXPECT_EQ(drawFrame().points, expectedLine(1024, 768, zero));
+
+    fillLiveHalf(ramp);
+    drawFrame();
+    app->keyPressed(' ');
+    app->update();
+    EXPECT_EQ(drawFrame().points, expectedLine(1024, 768, ramp));
+    app->keyPressed(' ');
+    EXPECT_EQ(drawFrame().points, expectedLine(1024, 768, zero));
+}
+
 TEST_F(Drawing, ResizeSpreadsTheSamePointsOverTheNewWindow) {
     fillLiveHalf(ramp);
     drawFrame();

@@ -2,11 +2,17 @@
 // files, bad places and odd values neither crash nor print.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <locale>
@@ -26,16 +32,16 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 constexpr char kDeclaration[] = "<?xml version=\"1.0\"?>\n";
 
-// The group's part of a file with the parameters at their start values.
-const std::string kFreshGroup =
-    "<group>\n"
+// The group's elements and the group's part of a file with the parameters at
+// their start values.
+const std::string kFreshElements =
     "\t<carrier_frequency>440</carrier_frequency>\n"
     "\t<mod_frequency>100</mod_frequency>\n"
     "\t<mod_index>100</mod_index>\n"
     "\t<gain>0.5</gain>\n"
     "\t<cutoff>10</cutoff>\n"
-    "\t<resonance>1</resonance>\n"
-    "</group>\n";
+    "\t<resonance>1</resonance>\n";
+const std::string kFreshGroup = "<group>\n" + kFreshElements + "</group>\n";
 const std::string kFresh = kDeclaration + kFreshGroup;
 
 const std::vector<float> kStartValues = {440, 100, 100, 0.5f, 10, 1, 100, 100};
@@ -77,12 +83,13 @@ protected:
     }
     ~SettingsFile() override { fs::remove_all(folder); }
 
-    // What the panel's save and load icons run.
-    void save() {
+    // What the panel's save and load icons run; the save's result, which the
+    // panel ignores.
+    bool save() {
         ofXml xml;
         xml.load(kName);
         ofSerialize(xml, group);
-        xml.save(kName);
+        return xml.save(kName);
     }
     void load() {
         ofXml xml;
@@ -102,11 +109,20 @@ protected:
     void writeSettings(const std::string& bytes) const {
         std::ofstream(settingsPath(), std::ios::binary) << bytes;
     }
-    std::string readSettings() const {
-        std::ifstream file(settingsPath(), std::ios::binary);
+    std::string readSettings() const { return readFile(settingsPath()); }
+    static std::string readFile(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
         std::ostringstream bytes;
         bytes << file.rdbuf();
         return bytes.str();
+    }
+    // The names in the data folder, sorted: a temporary left behind shows here.
+    std::vector<std::string> folderEntries() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::string folder;
@@ -372,7 +388,7 @@ TEST_F(SettingsFile, PlacesThatCannotBeWrittenOrReadGetNothingSilently) {
     const struct { const char* label; fs::path root; std::string name; } cases[] = {
         {"missing data folder", absent, kName},
         {"file name taken by a folder", folder, "asFolder"},
-        {"full disk", folder, "/dev/full"},
+        {"a device", folder, "/dev/full"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -438,5 +454,165 @@ TEST_F(SettingsFile, AnyDetectedEncodingLoadsAndSavesAsUtf8WithoutMark) {
         EXPECT_EQ(saved.rfind(kDeclaration + std::string("<group>\n\t<gain>0.25</gain>\n"), 0), 0u);
         EXPECT_NE(saved.find(c.keptText), std::string::npos);
     }
+}
+// A file of the user's own, 4094 bytes, a little under one 4 KiB page, with the
+// parameters at their start values: a save of the first preset's longer texts
+// crosses the page.
+std::string usersOwnFile() {
+    const std::size_t withoutText = groupFile("\t<note></note>\n" + kFreshElements).size();
+    return groupFile("\t<note>" + std::string(4094 - withoutText, 'x') + "</note>\n" + kFreshElements);
+}
+
+// While alive, a file of this process may grow to `bytes` at most, and a write
+// beyond fails with EFBIG, as one on a full disk fails with ENOSPC.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        const rlimit limit{bytes, previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int);
+};
+
+TEST_F(SettingsFile, SaveThatCannotBeWrittenWholeLeavesTheFileAsItWasAndNoTemporary) {
+    const std::string own = usersOwnFile();
+    const std::vector<float> wobblyBass = {417, 170, 293, 0.3f, 2638, 21, 350, 258};
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "the user's file" : "no file yet");
+        fs::remove(settingsPath());
+        if (exists) writeSettings(own);
+        setValues(wobblyBass);
+        bool saved = true;
+        {
+            const FileSizeLimit limit(exists ? 4096 : 64);
+            EXPECT_EQ(consoleOutputOf([&] { saved = save(); }), "");
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(folderEntries(), exists ? std::vector<std::string>{kName} : std::vector<std::string>{});
+        if (exists) EXPECT_EQ(readSettings(), own);
+    }
+    // Without the limit the same save goes through, and crosses the page.
+    writeSettings(own);
+    EXPECT_TRUE(save());
+    EXPECT_EQ(readSettings().size(), 4097u);
+}
+
+// Following the links (a relative one from the link's own folder) down to a name
+// that may not exist yet; the links stay as they were.
+TEST_F(SettingsFile, SaveWritesThroughSymbolicLinksToTheirTarget) {
+    const fs::path elsewhere = fs::path(folder) / "elsewhere";
+    const fs::path mine = elsewhere / "mine.xml";
+    fs::create_directory(elsewhere);
+    fs::create_symlink("elsewhere/mine.xml", fs::path(folder) / "chain.xml");
+    const struct { const char* label; fs::path link; fs::path target; bool targetExists; } cases[] = {
+        {"relative link", "elsewhere/mine.xml", mine, true},
+        {"absolute link", mine, mine, true},
+        {"link to a link", "chain.xml", mine, true},
+        {"link to a name not taken yet", "elsewhere/new.xml", elsewhere / "new.xml", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove(settingsPath());
+        fs::remove(c.target);
+        if (c.targetExists) std::ofstream(c.target) << "<group><note>mine</note></group>";
+        fs::create_symlink(c.link, settingsPath());
+
+        EXPECT_TRUE(save());
+        EXPECT_EQ(fs::read_symlink(settingsPath()), c.link);
+        EXPECT_EQ(readFile(c.target), c.targetExists ? groupFile("\t<note>mine</note>\n" + kFreshElements) : kFresh);
+    }
+    EXPECT_EQ(fs::read_symlink(fs::path(folder) / "chain.xml"), "elsewhere/mine.xml");
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"chain.xml", "elsewhere", kName}));
+}
+
+TEST_F(SettingsFile, SaveKeepsTheFilesModeAndANewFileTakesTheProcessMask) {
+    for (const mode_t mode : {0600, 0640, 0664, 0705}) {
+        SCOPED_TRACE(mode);
+        writeSettings("<group/>");
+        ASSERT_EQ(chmod(settingsPath().c_str(), mode), 0);
+        EXPECT_TRUE(save());
+        EXPECT_EQ(fs::status(settingsPath()).permissions(), fs::perms(mode));
+    }
+    const mode_t previous = umask(0);
+    for (const mode_t mask : {022, 077}) {
+        SCOPED_TRACE(mask);
+        fs::remove(settingsPath());
+        umask(mask);
+        EXPECT_TRUE(save());
+        EXPECT_EQ(fs::status(settingsPath()).permissions(), fs::perms(0666 & ~mask));
+    }
+    umask(previous);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{kName});
+}
+
+// Root may write any file: as root the check runs with an ordinary user's
+// effective id, which this process can take back.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser() : wasRoot(geteuid() == 0) {
+        constexpr uid_t nobody = 65534;
+        if (wasRoot) EXPECT_EQ(seteuid(nobody), 0);
+    }
+    ~AsOrdinaryUser() {
+        if (wasRoot) EXPECT_EQ(seteuid(0), 0);
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+private:
+    bool wasRoot;
+};
+
+// The folder lets anyone replace the file, but the file itself is read-only.
+TEST_F(SettingsFile, ReadOnlyFileIsNotWrittenSilently) {
+    const std::string readOnly = groupFile("\t<gain>0.25</gain>\n");
+    writeSettings(readOnly);
+    fs::permissions(settingsPath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::all);
+    bool saved = true;
+    {
+        const AsOrdinaryUser user;
+        EXPECT_EQ(consoleOutputOf([&] { saved = save(); }), "");
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readSettings(), readOnly);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{kName});
+}
+
+// Opening a FIFO to write blocks until it has a reader. The test holds a reader
+// that does not wait, so that a save which opened it would return and what it
+// wrote would show.
+TEST_F(SettingsFile, SaveOntoAFifoWritesNothingSilently) {
+    const fs::path fifo = fs::path(folder) / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "a link to a FIFO" : "a FIFO");
+        const fs::path path = throughLink ? settingsPath() : fifo;
+        if (throughLink) fs::create_symlink("fifo", settingsPath());
+        bool saved = true;
+        EXPECT_EQ(consoleOutputOf([&] {
+                      ofXml xml;
+                      ofSerialize(xml, group);
+                      saved = xml.save(path.filename().string());
+                  }),
+                  "");
+        EXPECT_FALSE(saved);
+        char byte = 0;
+        EXPECT_EQ(read(reader, &byte, 1), 0) << "the save wrote into the FIFO";
+        EXPECT_TRUE(fs::is_fifo(fifo));
+    }
+    close(reader);
 }
 }  // namespace
