@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "app.h"
 #include "log.h"
+#include "sound_reports.h"
 
 void ofSoundBuffer::allocate(std::size_t numFrames, std::size_t numChannels) {
     channels = numChannels;
@@ -55,32 +55,8 @@ private:
     bool raised = false;
 };
 
-// The first error that the sound library reports on an open stream, such as the
-// sound server's connection being lost. Its error callback carries no pointer of
-// ours, so this one record serves the one default stream. The callback runs on
-// the library's audio thread (and on the main thread inside its stop and close):
-// it keeps the first message in fixed storage and drops the rest; the main
-// thread reads the message once `recorded` is set.
-struct StreamFailure {
-    std::atomic<bool> claimed{false};   // taken by the first report
-    std::atomic<bool> recorded{false};  // the first report's message is complete
-    char message[512] = {};
-
-    static void onError(RtAudioError::Type type, const std::string& text) FMSYNTH_NONBLOCKING;
-    void clear() {
-        recorded.store(false);
-        claimed.store(false);
-    }
-};
-StreamFailure streamFailure;
-
-void StreamFailure::onError(RtAudioError::Type /*type*/, const std::string& text) {
-    StreamFailure& failure = streamFailure;
-    if (failure.claimed.exchange(true)) return;
-    const std::size_t length = std::min(text.size(), sizeof failure.message - 1);
-    std::memcpy(failure.message, text.data(), length);
-    failure.message[length] = '\0';
-    failure.recorded.store(true, std::memory_order_release);
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // The system sound stream on RtAudio: default devices, interleaved float32.
@@ -94,6 +70,7 @@ public:
     void stop();
     void close();
     void releaseIfFailed();
+    void logReportedError();
     bool isRunning() const { return audio && audio->isStreamRunning(); }
 
 private:
@@ -119,7 +96,6 @@ private:
 
 void ofRtAudioSoundStream::setup(const ofSoundStreamSettings& requested) {
     close();
-    streamFailure.clear();
     settings = requested;
     settings.bufferSize = nextPowerOfTwo(settings.bufferSize);
     try {
@@ -129,6 +105,9 @@ void ofRtAudioSoundStream::setup(const ofSoundStreamSettings& requested) {
     } catch (const RtAudioError& error) {
         ofLogError() << error.getMessage();
     }
+    // Once the stream is open the library reports through the error callback
+    // instead of throwing, a failed start included.
+    releaseIfFailed();
 }
 
 void ofRtAudioSoundStream::open() {
@@ -143,7 +122,7 @@ void ofRtAudioSoundStream::open() {
     audio->openStream(settings.numOutputChannels > 0 ? &output : nullptr,
                       settings.numInputChannels > 0 ? &input : nullptr, RTAUDIO_FLOAT32,
                       unsigned(settings.sampleRate), &frames, &ofRtAudioSoundStream::onBlock, this, &options,
-                      &StreamFailure::onError);
+                      &ofSoundStreamReports::onError);
     // The device may have settled on another block length.
     settings.bufferSize = int(frames);
     inputBuffer.setSampleRate(settings.sampleRate);
@@ -157,6 +136,7 @@ void ofRtAudioSoundStream::open() {
 void ofRtAudioSoundStream::start() {
     tickCount = 0;
     delivering.store(true);
+    ofSoundStreamReports::current().start(double(settings.sampleRate) / settings.bufferSize, secondsNow());
     audio->startStream();
 }
 
@@ -169,6 +149,7 @@ void ofRtAudioSoundStream::stop() {
     }
     delivering.store(false);
     while (callbacksInside.load() != 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    logReportedError();
 }
 
 void ofRtAudioSoundStream::close() {
@@ -179,21 +160,30 @@ void ofRtAudioSoundStream::close() {
         } catch (const RtAudioError& error) {
             ofLogError() << error.getMessage();
         }
+        logReportedError();
     }
     settings.outListener = nullptr;
     settings.inListener = nullptr;
     audio.reset();
 }
 
-// A failed stream (a lost sound server) may go on calling back as fast as it can,
-// each write failing at once: it is stopped and closed here, on the main thread,
-// as at the end of the run, and the program goes on silent. Any further report
-// that the stop and close make is dropped.
+// An error that the library reported through the callback while stopping or
+// closing, as one error line.
+void ofRtAudioSoundStream::logReportedError() {
+    const std::string message = ofSoundStreamReports::current().takeError();
+    if (!message.empty()) ofLogError() << message;
+}
+
+// A lost stream (a sound server gone) may go on calling back as fast as it can,
+// each write failing at once: it is reported once, then stopped and closed here,
+// on the main thread, as at the end of the run, and the program goes on silent.
+// What the stop and close of the dead stream report is not logged.
 void ofRtAudioSoundStream::releaseIfFailed() {
-    if (!streamFailure.recorded.load(std::memory_order_acquire)) return;
-    ofLogError() << streamFailure.message;
+    ofSoundStreamReports& reports = ofSoundStreamReports::current();
+    if (!audio || !audio->isStreamOpen() || !reports.lost(secondsNow())) return;
+    ofLogError() << reports.lostMessage();
+    reports.hold();
     close();
-    streamFailure.clear();
 }
 
 int ofRtAudioSoundStream::onBlock(void* output, void* input, unsigned int /*frames*/, double /*streamTime*/,
