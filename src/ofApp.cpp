@@ -96,10 +96,10 @@ void ofApp::loadPreset(const float (&values)[8]) {
 void ofApp::audioOut(float* buffer, int nFrames, int nChannels) {
     const int channelsWritten = std::min(nChannels, outputChannels);
     for (int i = 0; i < nFrames; ++i) {
-        const double q = modulator.square(modFrequency.get());
-        modulatorOutput = q * modIndex.get();
-        const double w = modulator2.saw(modFrequency2.get());
-        modulator2Output = w * modIndex2.get();
+        const double squareLevel = modulator.square(modFrequency.get());
+        modulatorOutput = squareLevel * modIndex.get();
+        const double sawLevel = modulator2.saw(modFrequency2.get());
+        modulator2Output = sawLevel * modIndex2.get();
         carrierOutput = carrier.sinewave((carrierFrequency.get() + modulatorOutput) + modulator2Output);
         const double cutoffHz = cutoff.get();
         filtered = filter.lowpass(carrierOutput, cutoffHz, resonance.get());
