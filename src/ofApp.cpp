@@ -1,6 +1,7 @@
 #include "ofApp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <iterator>
 
@@ -45,6 +46,15 @@ constexpr int liveHalf = 512;  // waveform[0, 512) live, [512, 1024) frozen copy
 constexpr int outputChannels = 2;
 
 const char* const helpText = "press 1 for wobbly bass\n press 2 for guitar buzz \n press 3 for hum";
+
+// The sound server mixes every sample into other programs' sound: a sample that
+// is not finite as a float (NaN, infinite, or a double beyond the float range)
+// goes out, and to the view, as silence. Finite samples pass unclamped, far
+// outside -1 to +1 included.
+float playableSample(double value) FMSYNTH_NONBLOCKING {
+    const float sample = float(value);
+    return std::isfinite(sample) ? sample : 0.0f;
+}
 
 }  // namespace
 
@@ -97,20 +107,21 @@ void ofApp::loadPreset(const float (&values)[8]) {
 
 // Audio thread. Each parameter is one relaxed atomic load, widened to double; the
 // arithmetic runs in double in this order so the samples are reproducible to the
-// bit. No allocation, lock, log or wait here.
+// bit. Only the final sample is checked: a non-finite one is written as 0. No
+// allocation, lock, log or wait here.
 void ofApp::audioOut(float* buffer, int nFrames, int nChannels) {
     const int channelsWritten = std::min(nChannels, outputChannels);
     for (int i = 0; i < nFrames; ++i) {
-        const double q = modulator.square(modFrequency.get());
-        modulatorOutput = q * modIndex.get();
-        const double w = modulator2.saw(modFrequency2.get());
-        modulator2Output = w * modIndex2.get();
+        const double squareLevel = modulator.square(modFrequency.get());
+        modulatorOutput = squareLevel * modIndex.get();
+        const double sawLevel = modulator2.saw(modFrequency2.get());
+        modulator2Output = sawLevel * modIndex2.get();
         carrierOutput = carrier.sinewave((carrierFrequency.get() + modulatorOutput) + modulator2Output);
         const double cutoffHz = cutoff.get();
         filtered = filter.lowpass(carrierOutput, cutoffHz, resonance.get());
         output = filtered * gain.get();
 
-        const float sample = float(output);
+        const float sample = playableSample(output);
         for (int c = 0; c < channelsWritten; ++c) buffer[i * nChannels + c] = sample;
         if (i < liveHalf) waveform[i].store(sample, std::memory_order_relaxed);
     }

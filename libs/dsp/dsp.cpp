@@ -19,7 +19,15 @@ double dspOsc::step(double frequency) {
     return 1.0 / (double(dspSettings::sampleRate) / frequency);
 }
 
+// A NaN or infinite frequency leaves the phase NaN or infinite, and no later step
+// would bring it back: such a phase starts the step from 0, as a new oscillator.
+// A finite phase is left exactly as it is.
+void dspOsc::restartIfNotFinite() {
+    if (!std::isfinite(phase)) phase = 0.0;
+}
+
 double dspOsc::sinewave(double frequency) {
+    restartIfNotFinite();
     lastOutput = std::sin(twoPi * phase);
     if (phase >= 1.0) phase = phase - 1.0;
     phase = phase + step(frequency);
@@ -27,6 +35,7 @@ double dspOsc::sinewave(double frequency) {
 }
 
 double dspOsc::square(double frequency) {
+    restartIfNotFinite();
     if (phase < 0.5) lastOutput = -1.0;
     if (phase > 0.5) lastOutput = 1.0;
     if (phase >= 1.0) phase = phase - 1.0;
@@ -35,6 +44,7 @@ double dspOsc::square(double frequency) {
 }
 
 double dspOsc::saw(double frequency) {
+    restartIfNotFinite();
     lastOutput = phase;
     if (phase >= 1.0) phase = phase - 2.0;
     phase = phase + step(frequency);
@@ -44,7 +54,19 @@ double dspOsc::saw(double frequency) {
 // lastOutput and clampedCutoff are written by every step before they are read.
 dspFilter::dspFilter() : velocity(0.0), position(0.0), cutoffCosine(0.0), stiffness(0.0) {}
 
+// In its unstable range (a cutoff far above the application's, e.g. 20000 Hz at
+// resonance 1) the state grows without bound and overflows; an infinite or NaN
+// input does the same at once. Such a state would stay infinite or NaN for good,
+// so the step starts from rest instead; a finite state is left exactly as it is.
+void dspFilter::restartIfNotFinite() {
+    if (!std::isfinite(velocity) || !std::isfinite(position)) {
+        velocity = 0.0;
+        position = 0.0;
+    }
+}
+
 double dspFilter::lowpass(double input, double cutoff, double resonance) {
+    restartIfNotFinite();
     const double rate = double(dspSettings::sampleRate);
     clampedCutoff = cutoff;
     if (clampedCutoff < 10.0) clampedCutoff = 10.0;

@@ -3,8 +3,10 @@
 // Synthesis primitives: oscillators and a resonant low-pass filter, stepped one
 // sample at a time at dspSettings::sampleRate. Plain IEEE double arithmetic in a
 // fixed operation order, so results are reproducible to the bit; nothing here
-// allocates, locks or fails, and nothing checks its arguments. The per-sample
-// steps run on the audio thread.
+// allocates, locks or fails, and nothing checks its arguments. A state that is no
+// longer finite (NaN or infinite) starts the next step from the constructed state
+// instead of poisoning every later sample. The per-sample steps run on the audio
+// thread.
 
 #include "realtime.h"
 
@@ -27,10 +29,11 @@ public:
     // from about -1 to +1, at half the given frequency.
     double saw(double frequency) FMSYNTH_NONBLOCKING;
 
-    double phase;       // cycles; wraps only at the top, no lower bound
+    double phase;       // cycles; wraps only at the top, no lower bound; NaN or infinite: restarts at 0
     double lastOutput;  // the latest returned sample
 
 private:
+    void restartIfNotFinite();
     static double step(double frequency);
 };
 
@@ -52,5 +55,6 @@ public:
     double clampedCutoff;  // Hz
 
 private:
+    void restartIfNotFinite();  // velocity and position back to 0 unless both are finite
     double resonanceCoefficient(double resonance) const;
 };

@@ -1,6 +1,7 @@
 #include "ofxSlider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "bitmapfont.h"
@@ -50,7 +51,10 @@ ofParameterGroup ofxSlider<float>::getParameterGroup() const {
     return group;
 }
 
+// NaN goes to the minimum: std::max and std::min would pass it on, and a
+// slider over NaN would then stay NaN however it is scrolled.
 void ofxSlider<float>::setValue(float value) {
+    if (std::isnan(value)) value = parameter.getMin();
     parameter = std::min(std::max(value, parameter.getMin()), parameter.getMax());
 }
 

@@ -29,7 +29,7 @@ public:
     ofParameter<float>& getParameter() { return parameter; }
     ofParameterGroup getParameterGroup() const override;
 
-    // Assigns the value clamped to the parameter's range.
+    // Assigns the value clamped to the parameter's range; NaN gives the minimum.
     void setValue(float value);
 
     bool isTextEntryOpen() const { return entry.isOpen(); }

@@ -51,7 +51,7 @@ def check_switch_to_preset(recording):
     if frame_in_block != 0:
         raise NoBoundaryFits("the tone changed inside a block, so no block boundary fits: "
                              + plain.describe_difference())
-    switched = tone.Comparison(recording, tone.render(blocks, "1", block))
+    switched = tone.Comparison(recording, tone.render(blocks, ("1", block)))
     if switched.difference is not None:
         raise NoBoundaryFits(f"with key 1 before block {block}, the recording departs from the rendering at "
                              + switched.describe_difference())

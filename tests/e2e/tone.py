@@ -25,14 +25,20 @@ FRAME_BYTES = SAMPLE_BYTES * harness.CHANNELS
 BLOCK_BYTES = BLOCK_FRAMES * FRAME_BYTES
 
 
-def render(blocks, key=None, before_block=None):
-    """`blocks` blocks of the tone as raw float32le stereo bytes; with `key`, that
-    key is pressed just before block `before_block`."""
-    args = [RENDER, str(blocks)] + ([key, str(before_block)] if key else [])
+def render(blocks, *events):
+    """`blocks` blocks of the tone as raw float32le stereo bytes. Each event is a
+    pair (what, before_block): what happens just before that block, a key "1",
+    "2" or "3", or load_event(path)."""
+    args = [RENDER, str(blocks)] + [str(part) for event in events for part in event]
     result = subprocess.run(args, capture_output=True, timeout=120)
     if result.returncode != 0:
         raise harness.HarnessError(f"{' '.join(args)} failed:\n{result.stderr.decode(errors='replace')}")
     return result.stdout
+
+
+def load_event(path):
+    """The event that loads the settings file at `path`, as the load icon does."""
+    return "load:" + os.path.abspath(path)
 
 
 def blocks_for(recording):

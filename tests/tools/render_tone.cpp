@@ -2,12 +2,14 @@
 // block on: the application is constructed and set up as the runner does it, with
 // every sound device hidden, and each block comes from ofApp::audioOut itself.
 //
-//   render_tone BLOCKS [KEY BEFORE_BLOCK]
+//   render_tone BLOCKS [EVENT BEFORE_BLOCK]...
 //
 // writes BLOCKS blocks of 512 frames, raw float32 little-endian stereo, to
-// standard output. With KEY (1, 2 or 3) the application gets that key press, as
-// the keyboard gives it, just before block BEFORE_BLOCK (counted from 0).
-// Everything else the application and the platform print goes to standard error.
+// standard output. Each EVENT happens just before block BEFORE_BLOCK (counted
+// from 0), events for the same block in the order given: 1, 2 or 3 is that key
+// press, as the keyboard gives it; load:PATH loads the settings file at PATH, as
+// the panel's load icon does. Everything else the application and the platform
+// print goes to standard error.
 
 #include <unistd.h>
 
@@ -27,10 +29,15 @@ namespace {
 constexpr int framesPerBlock = 512;
 constexpr int channels = 2;
 
+struct Event {
+    long beforeBlock = 0;
+    int key = 0;                // a key code, or 0 for a load
+    std::string settingsFile;  // for a load
+};
+
 struct Request {
     long blocks = 0;
-    int key = 0;  // 0: no key press
-    long keyBeforeBlock = -1;
+    std::vector<Event> events;
 };
 
 bool parseCount(const char* text, long& value) {
@@ -39,14 +46,34 @@ bool parseCount(const char* text, long& value) {
     return error == std::errc() && at == end && value >= 0;
 }
 
+bool parseEvent(const std::string& what, const char* block, Event& event) {
+    const std::string load = "load:";
+    if (what == "1" || what == "2" || what == "3") {
+        event.key = what[0];
+    } else if (what.starts_with(load) && what.size() > load.size()) {
+        event.settingsFile = what.substr(load.size());
+    } else {
+        return false;
+    }
+    return parseCount(block, event.beforeBlock);
+}
+
 bool parseRequest(int argc, char** argv, Request& request) {
-    if (argc != 2 && argc != 4) return false;
-    if (!parseCount(argv[1], request.blocks)) return false;
-    if (argc == 2) return true;
-    const std::string key = argv[2];
-    if (key != "1" && key != "2" && key != "3") return false;
-    request.key = key[0];
-    return parseCount(argv[3], request.keyBeforeBlock);
+    if (argc < 2 || argc % 2 != 0 || !parseCount(argv[1], request.blocks)) return false;
+    for (int i = 2; i < argc; i += 2) {
+        Event event;
+        if (!parseEvent(argv[i], argv[i + 1], event)) return false;
+        request.events.push_back(event);
+    }
+    return true;
+}
+
+void perform(ofApp& app, const Event& event) {
+    if (event.key) {
+        app.keyPressed(event.key);
+    } else {
+        app.gui.loadFromFile(event.settingsFile);
+    }
 }
 
 // True while no block has reached the voice: every oscillator still stands at
@@ -72,7 +99,8 @@ int render(const Request& request, std::FILE* out) {
     }
     std::vector<float> block(framesPerBlock * channels);
     for (long b = 0; b < request.blocks; ++b) {
-        if (b == request.keyBeforeBlock) app->keyPressed(request.key);
+        for (const Event& event : request.events)
+            if (event.beforeBlock == b) perform(*app, event);
         std::fill(block.begin(), block.end(), 0.0f);  // zero on entry, as the stream hands it over
         app->audioOut(block.data(), framesPerBlock, channels);
         if (std::fwrite(block.data(), sizeof(float), block.size(), out) != block.size()) {
@@ -89,7 +117,7 @@ int main(int argc, char** argv) {
     static_assert(std::endian::native == std::endian::little, "samples are written in the machine's byte order");
     Request request;
     if (!parseRequest(argc, argv, request)) {
-        std::fprintf(stderr, "usage: render_tone BLOCKS [KEY BEFORE_BLOCK]   (KEY: 1, 2 or 3)\n");
+        std::fprintf(stderr, "usage: render_tone BLOCKS [EVENT BEFORE_BLOCK]...   (EVENT: 1, 2, 3 or load:PATH)\n");
         return 2;
     }
     // The samples keep the real standard output; everything the application and

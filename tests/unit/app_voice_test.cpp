@@ -4,6 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "app_fixture.h"
@@ -42,6 +45,26 @@ struct ReferenceVoice {
 ::testing::AssertionResult sameBits(float actual, float expected, std::size_t at) {
     if (std::bit_cast<uint32_t>(actual) == std::bit_cast<uint32_t>(expected)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "sample " << at << ": " << actual << " instead of " << expected;
+}
+
+constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+constexpr float largest = std::numeric_limits<float>::max();
+
+// Fails at the first sample of the block, or of the live half, that is not finite.
+::testing::AssertionResult allFinite(const std::vector<float>& block, const ofApp& app) {
+    for (std::size_t i = 0; i < block.size(); ++i)
+        if (!std::isfinite(block[i])) return ::testing::AssertionFailure() << "sample " << i << " is " << block[i];
+    for (int i = 0; i < 512; ++i)
+        if (!std::isfinite(app.waveform[i].load()))
+            return ::testing::AssertionFailure() << "live half " << i << " is " << app.waveform[i].load();
+    return ::testing::AssertionSuccess();
+}
+
+float peak(const std::vector<float>& block) {
+    float found = 0;
+    for (float sample : block) found = std::max(found, std::fabs(sample));
+    return found;
 }
 
 class Voice : public SetUpApp {};
@@ -136,6 +159,77 @@ TEST_F(Voice, ZeroGainSilencesWhileThePhasesRunOn) {
     assign(*app, startValues);
     const std::vector<float> out = renderBlock(512);
     for (int i = 0; i < 512; ++i) ASSERT_TRUE(sameBits(out[2 * i], reference.next(startValues), i));
+}
+
+}  // namespace
+
+namespace {
+
+// A 440 Hz sine rings up in a filter resonant at 440 Hz, so the filtered tone
+// grows past 1. At the largest float gain the tone stays finite, and unclamped,
+// while it is below 1 and overflows the float range above; an infinite or NaN
+// gain gives no finite sample at all. Whatever is not finite as a float is
+// written as 0, on both channels and in the live half.
+TEST_F(Voice, NonFiniteSamplesAreWrittenAsZeroAndFiniteOnesUnclamped) {
+    ReferenceVoice reference;
+    for (float gain : {largest, inf, -inf, notANumber}) {
+        SCOPED_TRACE(gain);
+        const Values ringing{440, 100, 0, gain, 440, 100, 0, 0};
+        assign(*app, ringing);
+        int huge = 0, overflowed = 0;
+        for (int block = 0; block < 8; ++block) {
+            const std::vector<float> out = renderBlock(512);
+            for (int i = 0; i < 512; ++i) {
+                const float raw = reference.next(ringing);
+                const float expected = std::isfinite(raw) ? raw : 0.0f;
+                huge += std::fabs(expected) > 1e38f;
+                overflowed += !std::isfinite(raw);
+                ASSERT_TRUE(sameBits(out[2 * i], expected, i));
+                ASSERT_TRUE(sameBits(out[2 * i + 1], expected, i));
+                ASSERT_TRUE(sameBits(app->waveform[i].load(), expected, i));
+            }
+        }
+        EXPECT_GT(overflowed, 0);
+        if (gain == largest) {
+            EXPECT_GT(huge, 0) << "finite samples far beyond 1 pass as they are";
+        }
+    }
+}
+
+// A value that blows the voice up (a cutoff in the filter's unstable range, a
+// NaN or infinite carrier frequency, which is also what a settings file's
+// "1e39" loads as, an infinite gain) never sends a non-finite sample, and a
+// preset brings the tone back once the filter has rung down. One voice runs
+// through all of them, each bad value on top of the last preset's tone.
+TEST_F(Voice, AfterABadValueNoSampleIsNonFiniteAndAPresetBringsTheToneBack) {
+    struct Case {
+        const char* what;
+        std::size_t parameter;
+        float value;
+    };
+    const Case cases[] = {
+        {"cutoff 20000", 4, 20000},
+        {"carrier frequency NaN", 0, notANumber},
+        {"carrier frequency inf", 0, inf},
+        {"carrier frequency -inf", 0, -inf},
+        {"carrier frequency 1e39", 0, float(std::strtod("1e39", nullptr))},
+        {"gain inf", 3, inf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Values bad = startValues;
+        bad[c.parameter] = c.value;
+        assign(*app, bad);
+        for (int block = 0; block < 40; ++block) ASSERT_TRUE(allFinite(renderBlock(512), *app)) << "block " << block;
+        assign(*app, wobblyBass);
+        std::vector<float> out;
+        for (int block = 0; block < 300; ++block) {
+            out = renderBlock(512);
+            ASSERT_TRUE(allFinite(out, *app)) << "block " << block << " of the preset";
+        }
+        EXPECT_GT(peak(out), 0.05f);
+        EXPECT_LT(peak(out), 1.0f);
+    }
 }
 
 }  // namespace

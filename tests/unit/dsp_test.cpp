@@ -51,6 +51,19 @@ std::vector<int> wrapCalls(Wave wave, double frequency, int calls) {
     return wraps;
 }
 
+// The three steps exactly as documented, with no restart: what every finite
+// phase must still give, to the bit.
+double writtenStep(double& phase, double& lastOutput, Wave wave, double frequency) {
+    const double step = 1.0 / (44100.0 / frequency);
+    if (wave == Wave::Sine) lastOutput = std::sin(6.283185307179586 * phase);
+    if (wave == Wave::Square && phase < 0.5) lastOutput = -1.0;
+    if (wave == Wave::Square && phase > 0.5) lastOutput = 1.0;
+    if (wave == Wave::Saw) lastOutput = phase;
+    if (phase >= 1.0) phase = phase - (wave == Wave::Saw ? 2.0 : 1.0);
+    phase = phase + step;
+    return lastOutput;
+}
+
 }  // namespace
 
 TEST(SampleRate, Is44100) { EXPECT_EQ(dspSettings::sampleRate, 44100); }
@@ -168,32 +181,45 @@ TEST(Oscillator, StepAboveOneGrowsThePhaseBoundedAtExactlyOne) {
     }
 }
 
-TEST(Oscillator, NaNFrequencyPoisonsThePhase) {
-    dspOsc sine, square, saw;
-    for (dspOsc* o : {&sine, &square, &saw}) {
-        o->phase = 0.7;
-        o->lastOutput = 0;
-    }
-    EXPECT_TRUE(sameBits(sine.sinewave(notANumber), std::sin(6.283185307179586 * 0.7)));
-    EXPECT_TRUE(sameBits(square.square(notANumber), 1.0));
-    EXPECT_TRUE(sameBits(saw.saw(notANumber), 0.7));
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(std::isnan(sine.sinewave(440)));
-        EXPECT_TRUE(sameBits(square.square(440), 1.0));
-        EXPECT_TRUE(std::isnan(saw.saw(440)));
+// 700 calls at each frequency in turn: they wrap, hold, fall without bound and at
+// last grow the phase to about 1e298. The phase stays finite throughout, and
+// nothing may change a bit of it.
+TEST(Oscillator, FinitePhasesRunExactlyAsWritten) {
+    const double frequencies[] = {441, 0, -441, 11025, 22050, 13, 1e9, -1e5, 1e300};
+    for (Wave wave : {Wave::Sine, Wave::Square, Wave::Saw}) {
+        dspOsc osc;
+        double phase = 0.0, lastOutput = 0.0;
+        for (int i = 0; i < 700 * int(std::size(frequencies)); ++i) {
+            const double f = frequencies[i / 700];
+            const double expected = writtenStep(phase, lastOutput, wave, f);
+            ASSERT_TRUE(sameBits(call(osc, wave, f), expected)) << "call " << i;
+            ASSERT_TRUE(sameBits(osc.phase, phase)) << "call " << i;
+        }
+        EXPECT_GT(osc.phase, 1e290);
     }
 }
 
-TEST(Oscillator, InfiniteFrequencyGivesAnInfinitePhase) {
-    for (double f : {inf, -inf}) {
-        SCOPED_TRACE(f);
-        dspOsc sine, square, saw;
-        sine.sinewave(f);
-        square.square(f);
-        saw.saw(f);
-        EXPECT_TRUE(std::isnan(sine.sinewave(440)));
-        EXPECT_TRUE(sameBits(square.square(440), f > 0 ? 1.0 : -1.0));
-        EXPECT_TRUE(sameBits(saw.saw(440), f));
+// A NaN or infinite phase, set directly or left by a NaN or infinite frequency,
+// starts the next step from phase 0: from there on each waveform is a new
+// oscillator's, bit for bit (the square -1 first, not its held level).
+TEST(Oscillator, NonFinitePhaseRestartsAtZero) {
+    for (Wave wave : {Wave::Sine, Wave::Square, Wave::Saw}) {
+        const std::vector<double> fresh = run(wave, 441, 250);
+        for (double bad : {notANumber, -notANumber, inf, -inf}) {
+            SCOPED_TRACE(testing::Message() << "wave " << int(wave) << ", " << bad);
+            dspOsc set, stepped;
+            set.phase = bad;
+            set.lastOutput = 0.25;
+            stepped.phase = 0.7;
+            stepped.lastOutput = 0.25;
+            // The output comes before the step: the bad frequency's own call is normal.
+            const double atPointSeven[] = {std::sin(6.283185307179586 * 0.7), 1.0, 0.7};
+            EXPECT_TRUE(sameBits(call(stepped, wave, bad), atPointSeven[int(wave)]));
+            for (std::size_t i = 0; i < fresh.size(); ++i) {
+                ASSERT_TRUE(sameBits(call(set, wave, 441), fresh[i])) << "call " << i;
+                ASSERT_TRUE(sameBits(call(stepped, wave, 441), fresh[i])) << "call " << i;
+            }
+        }
     }
 }
 
@@ -302,4 +328,51 @@ TEST(Filter, CutoffAtTheSampleRateStaysFinite) {
     for (int i = 0; i < 100000; ++i) out = filter.lowpass(0.5, 1000, 1);
     EXPECT_TRUE(std::isfinite(out));
     EXPECT_NEAR(out, 0.5, 1e-6);
+}
+
+// Past the stable range the state grows without bound for as long as the cutoff
+// stays there; the step after it overflows starts from rest, so the same climb
+// follows, bit for bit.
+TEST(Filter, UnstableCutoffGrowsUntilItOverflowsThenClimbsAgainFromRest) {
+    dspFilter filter;
+    std::vector<double> climb;
+    while (climb.size() < 100000 && std::isfinite(filter.velocity) && std::isfinite(filter.position))
+        climb.push_back(filter.lowpass(0.5, 20000, 1));
+    ASSERT_LT(climb.size(), 100000u) << "the state never overflowed";
+    EXPECT_GT(std::fabs(climb[climb.size() - 2]), 1e300);
+    EXPECT_FALSE(std::isfinite(climb.back()));
+    for (std::size_t i = 0; i < climb.size(); ++i)
+        ASSERT_TRUE(sameBits(filter.lowpass(0.5, 20000, 1), climb[i])) << "step " << i << " of the second climb";
+}
+
+// However the state stops being finite, the next step starts from the
+// constructed state: from then on the filter gives a new filter's output to the
+// bit. A NaN resonance spoils the velocity alone.
+TEST(Filter, NonFiniteStateRestartsFromRest) {
+    struct Spoiler {
+        const char* what;
+        void (*spoil)(dspFilter&);
+    };
+    const Spoiler spoilers[] = {
+        {"NaN velocity", [](dspFilter& f) { f.velocity = notANumber; }},
+        {"infinite velocity", [](dspFilter& f) { f.velocity = inf; }},
+        {"NaN position", [](dspFilter& f) { f.position = notANumber; }},
+        {"-infinite position", [](dspFilter& f) { f.position = -inf; }},
+        {"infinite input", [](dspFilter& f) { f.lowpass(inf, 1000, 5); }},
+        {"-infinite input", [](dspFilter& f) { f.lowpass(-inf, 1000, 5); }},
+        {"NaN input", [](dspFilter& f) { f.lowpass(notANumber, 1000, 5); }},
+        {"NaN cutoff", [](dspFilter& f) { f.lowpass(0.5, notANumber, 5); }},
+        {"NaN resonance", [](dspFilter& f) { f.lowpass(0.5, 1000, notANumber); }},
+    };
+    for (const Spoiler& s : spoilers) {
+        SCOPED_TRACE(s.what);
+        dspFilter filter, fresh;
+        for (int i = 0; i < 20; ++i) filter.lowpass(std::sin(i * 0.3), 1000, 5);
+        s.spoil(filter);
+        ASSERT_FALSE(std::isfinite(filter.velocity) && std::isfinite(filter.position));
+        for (int i = 0; i < 200; ++i) {
+            const double input = std::sin(i * 0.3);
+            ASSERT_TRUE(sameBits(filter.lowpass(input, 2638, 21), fresh.lowpass(input, 2638, 21))) << i;
+        }
+    }
 }

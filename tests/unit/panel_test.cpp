@@ -1,5 +1,6 @@
 #include "panel_fixture.h"
 
+#include <limits>
 #include <sstream>
 
 TEST_F(PanelTest, LayoutOfHeaderIconsAndEightSliders) {
@@ -127,6 +128,11 @@ TEST_F(PanelTest, OneScrollStepMovesAnEighthHundredthOfTheRange) {
         {3, 0.5f, -2, 0.5f - 2.0f / 800},
         {3, 1.0f, +1, 1.0f},
         {cutoffSlider, 4000, +1, 4000 + 7500.0f / 800},
+        // NaN (a settings file may load one) scrolls to the minimum, either way.
+        {cutoffSlider, std::numeric_limits<float>::quiet_NaN(), +1, 500},
+        {3, -std::numeric_limits<float>::quiet_NaN(), -1, 0},
+        {3, std::numeric_limits<float>::infinity(), -1, 1},
+        {3, -std::numeric_limits<float>::infinity(), +1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " scrolled " << c.scroll);
