@@ -16,8 +16,8 @@ std::unique_ptr<ofAppBaseWindow>& pendingWindow() {
 }
 }  // namespace
 
-void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
-    std::unique_ptr<ofAppGLFWWindow> window = ofAppGLFWWindow::create(width, height, mode);
+void ofSetupOpenGL(int width, int height, ofWindowMode /*mode*/) {
+    std::unique_ptr<ofAppGLFWWindow> window = ofAppGLFWWindow::create(width, height);
     if (!window) std::exit(1);  // the reason is logged; there is nothing to run in
     pendingWindow() = std::move(window);
 }

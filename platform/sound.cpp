@@ -113,8 +113,6 @@ void ofRtAudioSoundStream::open() {
                       unsigned(settings.sampleRate), &frames, &ofRtAudioSoundStream::onBlock, this, &options);
     // The device may have settled on another block length.
     settings.bufferSize = int(frames);
-    inputBuffer.setSampleRate(settings.sampleRate);
-    outputBuffer.setSampleRate(settings.sampleRate);
     inputBuffer.allocate(frames, std::size_t(settings.numInputChannels));
     inputBuffer.setDeviceID(int(input.deviceId));
     outputBuffer.allocate(frames, std::size_t(settings.numOutputChannels));

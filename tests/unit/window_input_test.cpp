@@ -9,7 +9,7 @@
 
 #include "events.h"
 #include "keys.h"
-#include "renderer.h"
+#include "recording_renderer.h"
 
 namespace {
 
