@@ -24,7 +24,6 @@ class NullRenderer : public ofBaseRenderer {
 public:
     void clear() override {}
     void drawShape(const std::vector<ofVec2>&, bool) override {}
-    void drawLine(ofVec2, ofVec2) override {}
     void drawRectangle(float, float, float, float) override {}
     void drawBitmapString(const std::string&, float, float) override {}
 };

@@ -17,12 +17,12 @@ std::unique_ptr<ofAppBaseWindow>& pendingWindow() {
 }
 }  // namespace
 
-void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
+void ofSetupOpenGL(int width, int height, ofWindowMode /*mode*/) {
     // Console lines are the program's only output and may go into a pipe whose
     // reader has left: the write then fails with EPIPE and the line is lost,
     // rather than the signal ending the program.
     std::signal(SIGPIPE, SIG_IGN);
-    std::unique_ptr<ofAppGLFWWindow> window = ofAppGLFWWindow::create(width, height, mode);
+    std::unique_ptr<ofAppGLFWWindow> window = ofAppGLFWWindow::create(width, height);
     if (!window) std::exit(1);  // the reason is logged; there is nothing to run in
     pendingWindow() = std::move(window);
 }

@@ -6,20 +6,8 @@
 // their defaults call the plain forms, which an application overrides. Every
 // callback but the sound ones runs on the main thread.
 
-#include <string>
-#include <vector>
-
 #include "events.h"
 #include "sound.h"
-
-struct ofDragInfo {
-    std::vector<std::string> files;
-    float x = 0, y = 0;
-};
-
-struct ofMessage {
-    std::string message;
-};
 
 class ofBaseApp : public ofBaseSoundInput, public ofBaseSoundOutput {
 public:
@@ -40,11 +28,6 @@ public:
     virtual void mousePressed(int /*x*/, int /*y*/, int /*button*/) {}
     virtual void mouseReleased(int /*x*/, int /*y*/, int /*button*/) {}
     virtual void mouseScrolled(int /*x*/, int /*y*/, float /*scrollX*/, float /*scrollY*/) {}
-    virtual void mouseEntered(int /*x*/, int /*y*/) {}
-    virtual void mouseExited(int /*x*/, int /*y*/) {}
-
-    virtual void dragEvent(ofDragInfo /*dragInfo*/) {}
-    virtual void gotMessage(ofMessage /*message*/) {}
 
     virtual void setup(ofEventArgs&) { setup(); }
     virtual void update(ofEventArgs&) { update(); }
@@ -63,14 +46,11 @@ public:
     virtual void mouseScrolled(ofMouseEventArgs& mouse) {
         mouseScrolled(int(mouse.x), int(mouse.y), mouse.scrollX, mouse.scrollY);
     }
-    virtual void mouseEntered(ofMouseEventArgs& mouse) { mouseEntered(int(mouse.x), int(mouse.y)); }
-    virtual void mouseExited(ofMouseEventArgs& mouse) { mouseExited(int(mouse.x), int(mouse.y)); }
 };
 
+// The program runs in a window; there is no full-screen mode.
 enum ofWindowMode : int {
     OF_WINDOW = 0,
-    OF_FULLSCREEN = 1,
-    OF_GAME_MODE = 2,
 };
 
 // Creates the window, hidden, with its OpenGL 2.1 context current on this

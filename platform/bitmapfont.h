@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "renderer.h"
+#include "graphics.h"
 
 constexpr int ofBitmapGlyphWidth = 8;
 constexpr int ofBitmapGlyphHeight = 13;

@@ -30,7 +30,7 @@ struct ofKeyEventArgs : ofEventArgs {
 };
 
 struct ofMouseEventArgs : ofEventArgs {
-    enum Type { Pressed, Moved, Released, Dragged, Scrolled, Entered, Exited };
+    enum Type { Pressed, Moved, Released, Dragged, Scrolled };
     Type type = Moved;
     float x = 0, y = 0;     // window pixels, origin top-left
     int button = 0;         // OF_MOUSE_BUTTON_*

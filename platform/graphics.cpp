@@ -89,16 +89,8 @@ void ofEndShape(bool close) {
     withRenderer([&](ofBaseRenderer& r) { r.drawShape(shapePoints(), close); });
 }
 
-void ofDrawLine(float x1, float y1, float x2, float y2) {
-    withRenderer([&](ofBaseRenderer& r) { r.drawLine({x1, y1}, {x2, y2}); });
-}
-
 void ofDrawRectangle(float x, float y, float width, float height) {
     withRenderer([&](ofBaseRenderer& r) { r.drawRectangle(x, y, width, height); });
-}
-
-void ofDrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3) {
-    withRenderer([&](ofBaseRenderer& r) { r.drawShape({{x1, y1}, {x2, y2}, {x3, y3}}, true); });
 }
 
 void ofDrawBitmapString(const std::string& text, float x, float y) {

@@ -6,6 +6,12 @@
 
 #include <string>
 
+// A point in window pixels.
+struct ofVec2 {
+    float x = 0, y = 0;
+    bool operator==(const ofVec2&) const = default;
+};
+
 struct ofColor {
     unsigned char r = 255, g = 255, b = 255, a = 255;
     static ofColor grey(int level, int alpha = 255);
@@ -46,9 +52,7 @@ void ofBeginShape();
 void ofVertex(float x, float y);
 void ofEndShape(bool close = false);
 
-void ofDrawLine(float x1, float y1, float x2, float y2);
 void ofDrawRectangle(float x, float y, float width, float height);
-void ofDrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
 
 // Built-in bitmap font (bitmapfont.h), UTF-8 text, glyphs 8 pixels wide and 13
 // high; (x, y) is the left end of the first line's baseline: 11 glyph rows lie

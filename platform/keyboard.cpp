@@ -95,12 +95,10 @@ KeySym layoutKeysym(Display* display, KeyCode keycode, int group, bool shift, bo
 
 }  // namespace
 
-std::vector<int> ofKeyCodesForPress(int glfwKey, int scancode, int glfwMods, const ofLayoutLookup& layout) {
+std::vector<int> ofKeyCodesForPress(int glfwKey, uint32_t character) {
     if (const std::optional<int> code = fixedCode(glfwKey)) return {*code};
     if (const ModifierCodes* modifier = findModifier(glfwKey)) return {modifier->generic, modifier->own};
-    // Caps Lock is deliberately left out: r gives 114 whether or not it is on.
-    const bool shift = (glfwMods & GLFW_MOD_SHIFT) != 0;
-    return {firstUtf16Unit(layout(scancode, shift))};
+    return {firstUtf16Unit(character)};
 }
 
 // Main thread only: it uses GLFW's X connection.

@@ -12,8 +12,10 @@
 using ofLayoutLookup = std::function<uint32_t(int scancode, bool shift)>;
 
 // The codes one GLFW key press or repeat delivers, in order: a single code, or for
-// a modifier key its generic code, then its left or right code.
-std::vector<int> ofKeyCodesForPress(int glfwKey, int scancode, int glfwMods, const ofLayoutLookup& layout);
+// a modifier key its generic code, then its left or right code. `character` is
+// what the layout gives the key (ofLayoutLookup); only keys without a fixed code
+// use it.
+std::vector<int> ofKeyCodesForPress(int glfwKey, uint32_t character);
 
 // The lookup on the X display that GLFW is connected to.
 uint32_t ofX11LayoutCharacter(int scancode, bool shift);

@@ -50,11 +50,6 @@ std::function<void()> listenTo(ofEvent<Args>& event, ofBaseApp* app, void (ofBas
 
 }  // namespace
 
-void ofAppBaseWindow::requestClose() {
-    closeRequested = true;
-    if (onCloseRequest) onCloseRequest();
-}
-
 ofMainLoop::ofMainLoop(std::unique_ptr<ofAppBaseWindow> window) : window(std::move(window)) {}
 
 ofMainLoop::~ofMainLoop() { release(); }

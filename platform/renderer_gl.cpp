@@ -37,15 +37,6 @@ void ofGLRenderer::drawShape(const std::vector<ofVec2>& points, bool close) {
     glEnd();
 }
 
-void ofGLRenderer::drawLine(ofVec2 from, ofVec2 to) {
-    applyColor(style.color);
-    glLineWidth(style.lineWidth);
-    glBegin(GL_LINES);
-    glVertex2f(from.x, from.y);
-    glVertex2f(to.x, to.y);
-    glEnd();
-}
-
 void ofGLRenderer::drawRectangle(float x, float y, float w, float h) {
     applyColor(style.color);
     if (style.fill) {

@@ -125,8 +125,6 @@ void ofRtAudioSoundStream::open() {
                       &ofSoundStreamReports::onError);
     // The device may have settled on another block length.
     settings.bufferSize = int(frames);
-    inputBuffer.setSampleRate(settings.sampleRate);
-    outputBuffer.setSampleRate(settings.sampleRate);
     inputBuffer.allocate(frames, std::size_t(settings.numInputChannels));
     inputBuffer.setDeviceID(int(input.deviceId));
     outputBuffer.allocate(frames, std::size_t(settings.numOutputChannels));

@@ -23,13 +23,10 @@ public:
 
     float* data() { return samples.data(); }
     const float* data() const { return samples.data(); }
-    std::vector<float>& getBuffer() { return samples; }
     std::size_t size() const { return samples.size(); }
     std::size_t getNumFrames() const { return channels == 0 ? 0 : samples.size() / channels; }
     std::size_t getNumChannels() const { return channels; }
 
-    int getSampleRate() const { return sampleRate; }
-    void setSampleRate(int rate) { sampleRate = rate; }
     int getDeviceID() const { return deviceID; }
     void setDeviceID(int id) { deviceID = id; }
     unsigned long long getTickCount() const { return tickCount; }
@@ -38,7 +35,6 @@ public:
 private:
     std::vector<float> samples;
     std::size_t channels = 0;
-    int sampleRate = 0;
     int deviceID = 0;
     unsigned long long tickCount = 0;
 };

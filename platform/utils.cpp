@@ -3,7 +3,9 @@
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <locale>
 #include <optional>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -15,6 +17,13 @@ float ofMap(float value, float inputMin, float inputMax, float outputMin, float 
         out = std::fmin(std::fmax(out, lo), hi);
     }
     return out;
+}
+
+std::string ofToString(float value) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << value;
+    return text.str();
 }
 
 namespace {

@@ -14,23 +14,27 @@ void logGlfwFailure(const char* what) {
     ofLogFatalError() << what << ": " << (description ? description : "unknown GLFW error");
 }
 
-GLFWwindow* createNativeWindow(int width, int height, ofWindowMode mode) {
+GLFWwindow* createNativeWindow(int width, int height) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown after the first update
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    GLFWmonitor* monitor = mode == OF_WINDOW ? nullptr : glfwGetPrimaryMonitor();
-    return glfwCreateWindow(width, height, program_invocation_short_name, monitor, nullptr);
+    return glfwCreateWindow(width, height, program_invocation_short_name, nullptr, nullptr);
 }
 }  // namespace
 
-std::unique_ptr<ofAppGLFWWindow> ofAppGLFWWindow::create(int width, int height, ofWindowMode mode) {
+void ofAppBaseWindow::requestClose() {
+    closeRequested = true;
+    if (onCloseRequest) onCloseRequest();
+}
+
+std::unique_ptr<ofAppGLFWWindow> ofAppGLFWWindow::create(int width, int height) {
     if (!glfwInit()) {
         logGlfwFailure("cannot initialise GLFW");
         return nullptr;
     }
-    GLFWwindow* native = createNativeWindow(width, height, mode);
+    GLFWwindow* native = createNativeWindow(width, height);
     if (!native) {
         logGlfwFailure("cannot create the window");
         glfwTerminate();

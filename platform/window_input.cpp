@@ -42,14 +42,14 @@ void ofWindowInput::key(int glfwKey, int scancode, int action, int glfwMods) {
     args.type = released ? ofKeyEventArgs::Released : ofKeyEventArgs::Pressed;
     args.keycode = glfwKey;
     args.scancode = scancode;
+    // Shift alone: Caps Lock is deliberately left out, so r gives 114 whether or
+    // not it is on.
     args.codepoint = layout(scancode, (glfwMods & GLFW_MOD_SHIFT) != 0);
     args.isRepeat = action == GLFW_REPEAT;
     args.modifiers = ofModifiersFromGlfw(glfwMods);
 
     ofEvent<ofKeyEventArgs>& event = released ? ofEvents().keyReleased : ofEvents().keyPressed;
-    // The layout was asked once above (a round trip to the X server); reuse it.
-    const ofLayoutLookup asked = [&args](int, bool) { return args.codepoint; };
-    for (const int code : ofKeyCodesForPress(glfwKey, scancode, glfwMods, asked)) {
+    for (const int code : ofKeyCodesForPress(glfwKey, args.codepoint)) {
         ofKeyEventArgs delivered = args;
         delivered.key = code;
         // A listener that takes a modifier's generic code also takes its own code.

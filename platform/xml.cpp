@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <locale>
-#include <sstream>
 
 #include "utils.h"
 
@@ -33,15 +31,6 @@ pugi::xml_node findOrAppendElement(pugi::xml_node parent, const std::string& nam
 
 bool isText(const pugi::xml_node& node) {
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
-}
-
-// The default ostream form (6 significant digits, exponent below 1e-4 and from
-// 1e6 on), with "." and no digit grouping whatever the global locale says.
-std::string valueText(float value) {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << value;
-    return text.str();
 }
 
 // strtod in the C locale: leading blanks skipped, the longest number prefix
@@ -176,7 +165,7 @@ bool ofXml::save(const std::string& path) const {
 void ofSerialize(ofXml& xml, const ofParameterGroup& group) {
     const pugi::xml_node root = findOrAppendElement(xml.document(), group.getEscapedName());
     for (const ofParameter<float>& parameter : group) {
-        storeText(findOrAppendElement(root, parameter.getEscapedName()), valueText(parameter.get()));
+        storeText(findOrAppendElement(root, parameter.getEscapedName()), ofToString(parameter.get()));
     }
 }
 

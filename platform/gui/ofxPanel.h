@@ -16,7 +16,7 @@
 
 #include "ofxEventSubscription.h"
 #include "ofxGuiGroup.h"
-#include "renderer.h"
+#include "graphics.h"
 
 class ofxPanel : public ofxGuiGroup {
 public:
@@ -24,7 +24,6 @@ public:
     ofxPanel* setup(const std::string& name = "", const std::string& filename = "settings.xml", float x = 10,
                     float y = 10);
 
-    const std::string& getFilename() const { return filename; }
     ofRectangle getLoadIconShape() const;
     ofRectangle getSaveIconShape() const;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "bitmapfont.h"
 #include "keys.h"
@@ -12,12 +11,6 @@ namespace {
 constexpr ofColor entryColor{244, 244, 244, 255};
 constexpr ofColor selectionColor{168, 196, 232, 255};
 constexpr ofColor typedColor{20, 20, 20, 255};
-
-std::string defaultText(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
 
 // The characters that fit between the paddings, one glyph kept for the caret.
 std::size_t entryCapacity(float width, float padding) {
@@ -73,7 +66,7 @@ bool ofxSlider<float>::mousePressed(const ofMouseEventArgs& args) {
     }
     if (entry.isOpen()) return true;
     if (opensTextEntry(args)) {
-        entry.open(defaultText(parameter));
+        entry.open(ofToString(parameter));
     } else if (dragsValue(args)) {
         dragging = true;
         setFromPointer(args.x);
@@ -115,7 +108,7 @@ void ofxSlider<float>::render() {
 void ofxSlider<float>::renderValue() {
     const ofRectangle inner = getInnerShape();
     if (needsRedraw) {
-        valueText = defaultText(parameter);
+        valueText = ofToString(parameter);
         barWidth = ofMap(parameter, parameter.getMin(), parameter.getMax(), 0, inner.width, true);
         needsRedraw = false;
     }

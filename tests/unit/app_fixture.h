@@ -12,7 +12,7 @@
 #include "captured_output.h"
 #include "no_sound_device.h"
 #include "ofApp.h"
-#include "renderer.h"
+#include "recording_renderer.h"
 
 class SetUpApp : public ::testing::Test {
 protected:

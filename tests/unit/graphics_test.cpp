@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "graphics.h"
-#include "renderer.h"
+#include "recording_renderer.h"
 
 class GraphicsTest : public ::testing::Test {
 protected:
@@ -58,20 +58,14 @@ TEST_F(GraphicsTest, BeginShapeDiscardsThePreviousShape) {
     EXPECT_TRUE(renderer->operations[1].close);
 }
 
-TEST_F(GraphicsTest, PrimitivesKeepFillModeAndExactValues) {
+TEST_F(GraphicsTest, RectangleKeepsFillModeAndExactValues) {
     ofFill();
     ofSetColor(10, 20, 30, 40);
     ofDrawRectangle(1.5f, 2, 3, 4.25f);
-    ofDrawTriangle(0, 0, 5, 0, 0, 5);
-    ofDrawLine(1, 2, 3, 4);
-    const ofStyle filled{ofColor{10, 20, 30, 40}, true, 1};
-    ASSERT_EQ(renderer->operations.size(), 3u);
+    ASSERT_EQ(renderer->operations.size(), 1u);
+    EXPECT_EQ(renderer->operations[0].kind, ofRecordedDraw::Rectangle);
     EXPECT_EQ(renderer->operations[0].rect, (ofRectangle{1.5f, 2, 3, 4.25f}));
-    EXPECT_EQ(renderer->operations[1].points, (std::vector<ofVec2>{{0, 0}, {5, 0}, {0, 5}}));
-    EXPECT_TRUE(renderer->operations[1].close);
-    EXPECT_EQ(renderer->operations[2].kind, ofRecordedDraw::Line);
-    EXPECT_EQ(renderer->operations[2].points, (std::vector<ofVec2>{{1, 2}, {3, 4}}));
-    for (const ofRecordedDraw& op : renderer->operations) EXPECT_EQ(op.style, filled);
+    EXPECT_EQ(renderer->operations[0].style, (ofStyle{ofColor{10, 20, 30, 40}, true, 1}));
 }
 
 TEST_F(GraphicsTest, ColourLevelsOutsideTheRangeWarnAndClamp) {

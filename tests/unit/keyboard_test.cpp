@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
-#include <utility>
 
 #include "keys.h"
 #include "private_display.h"
@@ -19,35 +17,16 @@
 namespace {
 
 // X keycodes of the evdev keyboard.
-constexpr int kScancode1 = 10, kScancode2 = 11, kScancode3 = 12, kScancodeQ = 24, kScancodeR = 27,
-              kScancodeY = 29, kScancodeSpace = 65, kScancodeKp1 = 87, kScancodeMenu = 135;
+constexpr int kScancode1 = 10, kScancodeQ = 24, kScancodeR = 27, kScancodeY = 29, kScancodeSpace = 65;
 
-// A US-like layout: per keycode the unshifted and the shifted character.
-uint32_t fakeLayout(int scancode, bool shift) {
-    static const std::map<int, std::pair<uint32_t, uint32_t>> keys{
-        {kScancode1, {'1', '!'}},    {kScancode2, {'2', '@'}},       {kScancode3, {'3', '#'}},
-        {kScancodeR, {'r', 'R'}},    {kScancodeSpace, {' ', ' '}},   {kScancodeY, {'z', 'Z'}},
-        {kScancodeKp1, {'x', 'X'}},  {100, {0x1F3B9, 0x1F3B9}},      {101, {0xFFFF, 0x10000}},
-        {102, {0xE9, 0xC9}},
-    };
-    const auto key = keys.find(scancode);
-    if (key == keys.end()) return 0;
-    return shift ? key->second.second : key->second.first;
-}
-
-std::vector<int> press(int glfwKey, int scancode, int mods = 0) {
-    return ofKeyCodesForPress(glfwKey, scancode, mods, fakeLayout);
-}
-
-constexpr int kAllLockMods = GLFW_MOD_CAPS_LOCK | GLFW_MOD_NUM_LOCK;
-constexpr int kAllHeldMods = GLFW_MOD_SHIFT | GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SUPER;
+std::vector<int> press(int glfwKey, uint32_t character) { return ofKeyCodesForPress(glfwKey, character); }
 
 struct FixedCase {
     int glfwKey;
     int code;
 };
 
-TEST(KeyCodes, LayoutFreeKeysGiveTheirFixedCodeWhateverTheModifiers) {
+TEST(KeyCodes, LayoutFreeKeysGiveTheirFixedCodeWhateverTheCharacter) {
     const FixedCase cases[] = {
         {GLFW_KEY_KP_0, 48},         {GLFW_KEY_KP_1, 49},          {GLFW_KEY_KP_2, 50},
         {GLFW_KEY_KP_3, 51},         {GLFW_KEY_KP_9, 57},          {GLFW_KEY_KP_DECIMAL, 46},
@@ -60,19 +39,17 @@ TEST(KeyCodes, LayoutFreeKeysGiveTheirFixedCodeWhateverTheModifiers) {
         {GLFW_KEY_PAGE_UP, 0xE010},  {GLFW_KEY_PAGE_DOWN, 0xE011}, {GLFW_KEY_HOME, 0xE012},
         {GLFW_KEY_END, 0xE013},      {GLFW_KEY_INSERT, 0xE014},
     };
-    // The keypad 1 key's keycode maps to 'x' in the fake layout: the layout must not
-    // be consulted for any of these keys.
+    // With Num Lock off the keypad 1 key's character may be none, or another one
+    // on an unusual layout: the key's code must not depend on it.
     for (const FixedCase& c : cases) {
-        for (int mods : {0, GLFW_MOD_SHIFT, GLFW_MOD_NUM_LOCK, kAllLockMods | kAllHeldMods}) {
-            EXPECT_EQ(press(c.glfwKey, kScancodeKp1, mods), std::vector<int>{c.code})
-                << "GLFW key " << c.glfwKey << ", mods " << mods;
+        for (uint32_t character : {0u, uint32_t('x'), 0x1F3B9u}) {
+            EXPECT_EQ(press(c.glfwKey, character), std::vector<int>{c.code})
+                << "GLFW key " << c.glfwKey << ", character " << character;
         }
     }
 }
 
-TEST(KeyCodes, FunctionKeysBeyondF12AreNotFixedCodes) {
-    EXPECT_EQ(press(GLFW_KEY_F13, kScancodeMenu), std::vector<int>{0});
-}
+TEST(KeyCodes, FunctionKeysBeyondF12AreNotFixedCodes) { EXPECT_EQ(press(GLFW_KEY_F13, 0), std::vector<int>{0}); }
 
 TEST(KeyCodes, ModifierKeysGiveTheGenericCodeThenTheirOwn) {
     struct ModifierCase {
@@ -86,52 +63,38 @@ TEST(KeyCodes, ModifierKeysGiveTheGenericCodeThenTheirOwn) {
         {GLFW_KEY_LEFT_SUPER, {16, 3686}},   {GLFW_KEY_RIGHT_SUPER, {16, 3687}},
     };
     for (const ModifierCase& c : cases) {
-        for (int mods : {0, GLFW_MOD_SHIFT, kAllLockMods | kAllHeldMods}) {
-            EXPECT_EQ(press(c.glfwKey, kScancodeR, mods), c.codes) << "GLFW key " << c.glfwKey << ", mods " << mods;
+        for (uint32_t character : {0u, uint32_t('r')}) {
+            EXPECT_EQ(press(c.glfwKey, character), c.codes) << "GLFW key " << c.glfwKey << ", character " << character;
         }
     }
 }
 
-TEST(KeyCodes, CharacterKeysGiveTheLayoutsCharacterWithShiftAndWithoutCapsLock) {
+TEST(KeyCodes, CharacterKeysGiveTheirCharacterAsOneUtf16Unit) {
     struct CharacterCase {
         const char* what;
-        int glfwKey, scancode, mods, code;
+        int glfwKey;
+        uint32_t character;
+        int code;
     };
     const CharacterCase cases[] = {
-        {"r", GLFW_KEY_R, kScancodeR, 0, 114},
-        {"Shift+R", GLFW_KEY_R, kScancodeR, GLFW_MOD_SHIFT, 82},
-        {"r with Caps Lock on", GLFW_KEY_R, kScancodeR, GLFW_MOD_CAPS_LOCK, 114},
-        {"Shift+R with Caps Lock on", GLFW_KEY_R, kScancodeR, GLFW_MOD_SHIFT | GLFW_MOD_CAPS_LOCK, 82},
-        {"Control+Alt+Super+r", GLFW_KEY_R, kScancodeR, GLFW_MOD_CONTROL | GLFW_MOD_ALT | GLFW_MOD_SUPER, 114},
-        {"space", GLFW_KEY_SPACE, kScancodeSpace, 0, 32},
-        {"Shift+space", GLFW_KEY_SPACE, kScancodeSpace, GLFW_MOD_SHIFT, 32},
-        {"main-row 1", GLFW_KEY_1, kScancode1, 0, 49},
-        {"main-row 2", GLFW_KEY_2, kScancode2, 0, 50},
-        {"main-row 3", GLFW_KEY_3, kScancode3, 0, 51},
-        {"Shift+1", GLFW_KEY_1, kScancode1, GLFW_MOD_SHIFT, '!'},
-        {"Shift+2", GLFW_KEY_2, kScancode2, GLFW_MOD_SHIFT, '@'},
-        {"the layout, not GLFW's key name, decides", GLFW_KEY_Y, kScancodeY, 0, 'z'},
-        {"a key GLFW does not know", GLFW_KEY_UNKNOWN, 102, 0, 0xE9},
-        {"no character on the layout", GLFW_KEY_MENU, kScancodeMenu, 0, 0},
-        {"no character for the key of Caps Lock itself", GLFW_KEY_CAPS_LOCK, kScancodeMenu, 0, 0},
-        {"a character beyond U+FFFF gives its high surrogate", GLFW_KEY_UNKNOWN, 100, 0, 0xD83C},
-        {"U+FFFF is a single unit", GLFW_KEY_UNKNOWN, 101, 0, 0xFFFF},
-        {"U+10000 gives the first high surrogate", GLFW_KEY_UNKNOWN, 101, GLFW_MOD_SHIFT, 0xD800},
+        {"r", GLFW_KEY_R, 'r', 114},
+        {"R", GLFW_KEY_R, 'R', 82},
+        {"space", GLFW_KEY_SPACE, ' ', 32},
+        {"main-row 1", GLFW_KEY_1, '1', 49},
+        {"main-row 2", GLFW_KEY_2, '2', 50},
+        {"main-row 3", GLFW_KEY_3, '3', 51},
+        {"Shift+1 on a US layout", GLFW_KEY_1, '!', '!'},
+        {"the character, not GLFW's key name, decides", GLFW_KEY_Y, 'z', 'z'},
+        {"a key GLFW does not know", GLFW_KEY_UNKNOWN, 0xE9, 0xE9},
+        {"no character on the layout", GLFW_KEY_MENU, 0, 0},
+        {"no character for the key of Caps Lock itself", GLFW_KEY_CAPS_LOCK, 0, 0},
+        {"a character beyond U+FFFF gives its high surrogate", GLFW_KEY_UNKNOWN, 0x1F3B9, 0xD83C},
+        {"U+FFFF is a single unit", GLFW_KEY_UNKNOWN, 0xFFFF, 0xFFFF},
+        {"U+10000 gives the first high surrogate", GLFW_KEY_UNKNOWN, 0x10000, 0xD800},
     };
     for (const CharacterCase& c : cases) {
-        EXPECT_EQ(press(c.glfwKey, c.scancode, c.mods), std::vector<int>{c.code}) << c.what;
+        EXPECT_EQ(press(c.glfwKey, c.character), std::vector<int>{c.code}) << c.what;
     }
-}
-
-TEST(KeyCodes, LayoutIsAskedWithTheScancodeAndShiftAlone) {
-    std::vector<std::pair<int, bool>> asked;
-    const ofLayoutLookup recording = [&](int scancode, bool shift) {
-        asked.emplace_back(scancode, shift);
-        return uint32_t('a');
-    };
-    ofKeyCodesForPress(GLFW_KEY_A, 38, GLFW_MOD_CAPS_LOCK | GLFW_MOD_CONTROL, recording);
-    ofKeyCodesForPress(GLFW_KEY_A, 38, GLFW_MOD_SHIFT | GLFW_MOD_ALT, recording);
-    EXPECT_EQ(asked, (std::vector<std::pair<int, bool>>{{38, false}, {38, true}}));
 }
 
 // The lookup through GLFW's connection to a real X server. Xvfb starts with the
@@ -171,7 +134,7 @@ TEST_F(X11Layout, RKeyGivesLowerAndUpperR) {
     ASSERT_GT(r, 0);
     EXPECT_EQ(ofX11LayoutCharacter(r, false), 114u);
     EXPECT_EQ(ofX11LayoutCharacter(r, true), 82u);
-    EXPECT_EQ(ofKeyCodesForPress(GLFW_KEY_R, r, GLFW_MOD_SHIFT, ofX11LayoutCharacter), std::vector<int>{82});
+    EXPECT_EQ(ofKeyCodesForPress(GLFW_KEY_R, ofX11LayoutCharacter(r, true)), std::vector<int>{82});
 }
 
 TEST_F(X11Layout, CapsLockIsNotApplied) {

@@ -18,7 +18,7 @@
 #include "events.h"
 #include "keys.h"
 #include "ofxGui.h"
-#include "renderer.h"
+#include "recording_renderer.h"
 #include "utils.h"
 
 struct ParameterRow {

@@ -3,6 +3,8 @@
 #include <limits>
 #include <sstream>
 
+#include "comma_locale.h"
+
 TEST_F(PanelTest, LayoutOfHeaderIconsAndEightSliders) {
     EXPECT_EQ(panel.getShape(), (ofRectangle{10, 10, 200, 171}));
     EXPECT_EQ(panel.getHeaderShape(), (ofRectangle{10, 10, 200, 18}));
@@ -72,6 +74,18 @@ TEST_F(PanelTest, BarLengthIsTheValuesPlaceInTheRangeClamped) {
         EXPECT_EQ(bar->rect, (ofRectangle{11, sliderShape(c.slider).y + 1, c.barWidth, 16}));
         EXPECT_EQ(stringsIn(sliderShape(c.slider)).back().text, c.text);
     }
+}
+
+TEST_F(PanelTest, ValueTextAndTextEntryIgnoreTheGlobalLocale) {
+    const testing_support::CommaDecimalLocale commaDecimal;
+    parameters[3] = 0.5f;
+    parameters[cutoffSlider] = 1234.5f;
+    nextFrame();
+    EXPECT_EQ(stringsIn(sliderShape(3)).back().text, "0.5");
+    EXPECT_EQ(stringsIn(sliderShape(cutoffSlider)).back().text, "1234.5");
+    ASSERT_TRUE(press(100, sliderMiddleY(3), OF_MOUSE_BUTTON_RIGHT));
+    EXPECT_EQ(panel.getControl(3).getTextEntry().getText(), "0.5");
+    EXPECT_TRUE(key(OF_KEY_ESC));
 }
 
 TEST_F(PanelTest, DraggingTheCutoffSpansItsRangeAndClamps) {

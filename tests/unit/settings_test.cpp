@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
-#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "comma_locale.h"
 #include "utils.h"
 #include "xml.h"
 
@@ -246,15 +246,8 @@ TEST_F(SettingsFile, GainElementReadsAsTheLeadingNumberOfItsFirstText) {
     }
 }
 
-// A global locale that writes "1.234,5", as several European ones do.
-struct CommaDecimal : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
 TEST_F(SettingsFile, ValuesAreSavedInTheDefaultStreamFormAndReadBack) {
-    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    const testing_support::CommaDecimalLocale commaDecimal;
     const struct { float value; const char* text; float reloaded; } cases[] = {
         {440, "440", 440},
         {0.5f, "0.5", 0.5f},
@@ -280,7 +273,6 @@ TEST_F(SettingsFile, ValuesAreSavedInTheDefaultStreamFormAndReadBack) {
         load();
         EXPECT_EQ(carrierFrequency.get(), c.reloaded);
     }
-    std::locale::global(previous);
 }
 
 TEST_F(SettingsFile, SaveKeepsUnrelatedContentInPlaceAndDropsTheRest) {

@@ -9,7 +9,7 @@
 
 #include "events.h"
 #include "keys.h"
-#include "renderer.h"
+#include "recording_renderer.h"
 
 namespace {
 
@@ -90,6 +90,26 @@ TEST_F(WindowInputTest, RepeatIsAPressMarkedRepeatAndReleaseGoesToKeyReleased) {
     EXPECT_EQ(keys[0].modifiers, OF_KEY_MOD_SHIFT);
     EXPECT_EQ(keys[1].type, ofKeyEventArgs::Released);
     EXPECT_EQ(keys[1].key, 'r');
+}
+
+// The layout is asked once per key event, with the scancode and Shift alone:
+// Caps Lock and the other modifiers do not change the character.
+TEST_F(WindowInputTest, LayoutIsAskedOncePerEventWithTheScancodeAndShiftAlone) {
+    std::vector<std::pair<int, bool>> asked;
+    ofWindowInput recording{[&](int scancode, bool shift) {
+                                asked.emplace_back(scancode, shift);
+                                return fakeLayout(scancode, shift);
+                            },
+                            nullptr};
+    recording.key(GLFW_KEY_R, kScancodeR, GLFW_PRESS, GLFW_MOD_CAPS_LOCK | GLFW_MOD_CONTROL);
+    recording.key(GLFW_KEY_R, kScancodeR, GLFW_PRESS, GLFW_MOD_SHIFT | GLFW_MOD_CAPS_LOCK | GLFW_MOD_ALT);
+    recording.key(GLFW_KEY_LEFT_SHIFT, kScancodeShiftL, GLFW_PRESS, 0);  // two codes, one lookup
+
+    EXPECT_EQ(asked, (std::vector<std::pair<int, bool>>{{kScancodeR, false}, {kScancodeR, true},
+                                                         {kScancodeShiftL, false}}));
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0].key, 'r');
+    EXPECT_EQ(keys[1].key, 'R');
 }
 
 TEST_F(WindowInputTest, ButtonsAndModifiersInPlatformNumbers) {
