@@ -1,6 +1,7 @@
 #include "ofApp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <iterator>
 
@@ -105,7 +106,8 @@ void ofApp::audioOut(float* buffer, int nFrames, int nChannels) {
         filtered = filter.lowpass(carrierOutput, cutoffHz, resonance.get());
         output = filtered * gain.get();
 
-        const float sample = float(output);
+        float sample = float(output);
+        if (!std::isfinite(sample)) sample = 0.0f;
         for (int c = 0; c < channelsWritten; ++c) buffer[i * nChannels + c] = sample;
         if (i < liveHalf) waveform[i].store(sample, std::memory_order_relaxed);
     }

@@ -20,6 +20,7 @@ double dspOsc::step(double frequency) {
 }
 
 double dspOsc::sinewave(double frequency) {
+    if (!std::isfinite(phase)) phase = 0.0;
     lastOutput = std::sin(twoPi * phase);
     if (phase >= 1.0) phase = phase - 1.0;
     phase = phase + step(frequency);
@@ -27,6 +28,7 @@ double dspOsc::sinewave(double frequency) {
 }
 
 double dspOsc::square(double frequency) {
+    if (!std::isfinite(phase)) phase = 0.0;
     if (phase < 0.5) lastOutput = -1.0;
     if (phase > 0.5) lastOutput = 1.0;
     if (phase >= 1.0) phase = phase - 1.0;
@@ -35,6 +37,7 @@ double dspOsc::square(double frequency) {
 }
 
 double dspOsc::saw(double frequency) {
+    if (!std::isfinite(phase)) phase = 0.0;
     lastOutput = phase;
     if (phase >= 1.0) phase = phase - 2.0;
     phase = phase + step(frequency);
@@ -45,6 +48,7 @@ double dspOsc::saw(double frequency) {
 dspFilter::dspFilter() : velocity(0.0), position(0.0), cutoffCosine(0.0), stiffness(0.0) {}
 
 double dspFilter::lowpass(double input, double cutoff, double resonance) {
+    if (!std::isfinite(velocity) || !std::isfinite(position)) { velocity = 0.0; position = 0.0; }
     const double rate = double(dspSettings::sampleRate);
     clampedCutoff = cutoff;
     if (clampedCutoff < 10.0) clampedCutoff = 10.0;

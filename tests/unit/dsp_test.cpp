@@ -168,7 +168,7 @@ TEST(Oscillator, StepAboveOneGrowsThePhaseBoundedAtExactlyOne) {
     }
 }
 
-TEST(Oscillator, NaNFrequencyPoisonsThePhase) {
+TEST(Oscillator, NaNFrequencyRestartsThePhaseOnTheNextCall) {
     dspOsc sine, square, saw;
     for (dspOsc* o : {&sine, &square, &saw}) {
         o->phase = 0.7;
@@ -177,23 +177,21 @@ TEST(Oscillator, NaNFrequencyPoisonsThePhase) {
     EXPECT_TRUE(sameBits(sine.sinewave(notANumber), std::sin(6.283185307179586 * 0.7)));
     EXPECT_TRUE(sameBits(square.square(notANumber), 1.0));
     EXPECT_TRUE(sameBits(saw.saw(notANumber), 0.7));
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(std::isnan(sine.sinewave(440)));
-        EXPECT_TRUE(sameBits(square.square(440), 1.0));
-        EXPECT_TRUE(std::isnan(saw.saw(440)));
-    }
+    EXPECT_TRUE(sameBits(sine.sinewave(440), 0.0));
+    EXPECT_TRUE(sameBits(square.square(440), -1.0));
+    EXPECT_TRUE(sameBits(saw.saw(440), 0.0));
 }
 
-TEST(Oscillator, InfiniteFrequencyGivesAnInfinitePhase) {
+TEST(Oscillator, InfiniteFrequencyRestartsThePhaseOnTheNextCall) {
     for (double f : {inf, -inf}) {
         SCOPED_TRACE(f);
         dspOsc sine, square, saw;
         sine.sinewave(f);
         square.square(f);
         saw.saw(f);
-        EXPECT_TRUE(std::isnan(sine.sinewave(440)));
-        EXPECT_TRUE(sameBits(square.square(440), f > 0 ? 1.0 : -1.0));
-        EXPECT_TRUE(sameBits(saw.saw(440), f));
+        EXPECT_TRUE(sameBits(sine.sinewave(440), 0.0));
+        EXPECT_TRUE(sameBits(square.square(440), -1.0));
+        EXPECT_TRUE(sameBits(saw.saw(440), 0.0));
     }
 }
 
