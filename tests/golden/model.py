@@ -133,6 +133,9 @@ class Filter:
 
 PARAMETERS = ('carrierFrequency', 'modFrequency', 'modIndex', 'gain',
               'cutoff', 'resonance', 'modFrequency2', 'modIndex2')
+STATE = ('carrier.phase', 'modulator.phase', 'modulator2.phase', 'filter.velocity',
+         'filter.position', 'modulatorOutput', 'modulator2Output', 'carrierOutput',
+         'filtered', 'output')
 
 
 class Voice:
@@ -146,12 +149,20 @@ class Voice:
         self.filter = Filter()
 
     def frame(self, p):
-        square_hz = self.modulator.square(p['modFrequency']) * p['modIndex']
-        saw_hz = self.modulator2.saw(p['modFrequency2']) * p['modIndex2']
-        tone = self.carrier.sinewave((p['carrierFrequency'] + square_hz) + saw_hz)
-        filtered = self.filter.lowpass(tone, p['cutoff'], p['resonance'])
-        sample = to_float32(filtered * p['gain'])
+        self.modulator_output = self.modulator.square(p['modFrequency']) * p['modIndex']
+        self.modulator2_output = self.modulator2.saw(p['modFrequency2']) * p['modIndex2']
+        carrier_hz = (p['carrierFrequency'] + self.modulator_output) + self.modulator2_output
+        self.carrier_output = self.carrier.sinewave(carrier_hz)
+        self.filtered = self.filter.lowpass(self.carrier_output, p['cutoff'], p['resonance'])
+        self.output = self.filtered * p['gain']
+        sample = to_float32(self.output)
         return sample if math.isfinite(sample) else 0.0
+
+    def state(self):
+        """What a block leaves in doubles, which carries more bits than its samples."""
+        return (self.carrier.phase, self.modulator.phase, self.modulator2.phase,
+                self.filter.velocity, self.filter.position, self.modulator_output,
+                self.modulator2_output, self.carrier_output, self.filtered, self.output)
 
     def block(self, frames, p):
         return [self.frame(p) for _ in range(frames)]
@@ -246,27 +257,32 @@ def slider_values(*values):
     return dict(zip(PARAMETERS, (to_float32(v) for v in values)))
 
 
-# (frames, parameters) in the order the blocks are rendered on one voice.
+# (frames, parameters) in the order the blocks are rendered on one voice: slider
+# values with fractional parts, chosen so that the order of the carrier's
+# frequency sum shows in the phase within every block that has two modulator
+# terms and more than one frame; a carrier pushed below 0 Hz, a cutoff far above
+# the sample rate, a gain that overflows a float, and silence.
 VOICE_BLOCKS = (
-    (100, slider_values(437.318, 123.456, 87.65, 0.73, 2638.2, 3.7, 61.8, 250.4)),
-    (512, slider_values(437.318, 123.456, 87.65, 0.73, 2638.2, 3.7, 61.8, 250.4)),
-    (37, slider_values(521.77, 311.9, 402.125, 0.4129, 7432.6, 0.37, 17.02, 499.3)),
-    (700, slider_values(20.5, 2.75, 480.6, 0.9, 10.0, 88.8, 0.0, 13.37)),
-    (512, slider_values(301.03, 0.0, 55.5, 0.61, 1e9, 5.5, 250.25, 129.9)),
-    (300, slider_values(777.7, 450.45, 0.0, 3e38, 499.99, 99.5, 33.3, 66.6)),
-    (1, slider_values(440.1, 100.1, 100.1, 0.51, 10.1, 1.1, 100.1, 100.1)),
-    (512, slider_values(440.1, 100.1, 100.1, 0.0, 10.1, 1.1, 100.1, 100.1)),
-    (333, slider_values(612.34, 87.3, 211.11, 0.8, 1234.5, 42.42, 421.9, 301.7)),
+    (100, slider_values(337.356, 75.425, 325.467, 0.1188, 4519.115, 36.569, 28.999, 253.718)),
+    (512, slider_values(161.37, 58.896, 154.241, 0.8253, 1855.448, 58.16, 319.457, 186.199)),
+    (37, slider_values(343.072, 111.521, 405.756, 0.9857, 6894.716, 0.7755, 409.166, 369.937)),
+    (700, slider_values(20.5, 4.748, 499.641, 0.9573, 10.0, 36.464, 0.0, 8.307)),
+    (512, slider_values(516.552, 0.0, 343.871, 0.9833, 1e9, 34.27, 416.143, 353.363)),
+    (300, slider_values(472.778, 442.563, 0.0, 3e38, 2284.553, 91.916, 150.754, 351.583)),
+    (1, slider_values(509.54, 78.741, 149.786, 0.6021, 1101.746, 68.798, 81.819, 221.594)),
+    (512, slider_values(471.265, 485.648, 454.353, 0.0, 6990.638, 97.437, 480.909, 309.935)),
+    (333, slider_values(131.969, 90.251, 444.997, 0.5707, 1342.038, 86.217, 126.745, 47.482)),
 )
 
 
 def voice_tables():
-    blocks = [('block', 'frames') + PARAMETERS]
+    blocks = [('block', 'frames') + PARAMETERS + STATE]
     samples = [('block', 'frame', 'sample')]
     voice = Voice()
     for b, (frames, p) in enumerate(VOICE_BLOCKS):
-        blocks.append((str(b), str(frames)) + tuple(argument(p[name]) for name in PARAMETERS))
         samples += [(str(b), str(i), number(s)) for i, s in enumerate(voice.block(frames, p))]
+        blocks.append((str(b), str(frames)) + tuple(argument(p[name]) for name in PARAMETERS) +
+                      tuple(number(v) for v in voice.state()))
     return blocks, samples
 
 

@@ -161,10 +161,21 @@ protected:
     void assign(const Table& blocks, const Row& block) {
         for (const NamedParameter& p : parameters) app.get()->*p.member = float(blocks.number(block, p.title));
     }
+
+    // The doubles a block leaves behind: they show a last-bit difference long
+    // before a float sample does.
+    NamedValues state() const {
+        return {{"carrier.phase", app->carrier.phase},     {"modulator.phase", app->modulator.phase},
+                {"modulator2.phase", app->modulator2.phase}, {"filter.velocity", app->filter.velocity},
+                {"filter.position", app->filter.position},   {"modulatorOutput", app->modulatorOutput},
+                {"modulator2Output", app->modulator2Output}, {"carrierOutput", app->carrierOutput},
+                {"filtered", app->filtered},                 {"output", app->output}};
+    }
 };
 
 // The blocks in order on one voice, the parameters changed between them; each
-// frame's sample on both channels and, within the first 512, in the live half.
+// frame's sample on both channels and, within the first 512, in the live half;
+// after each block the voice's doubles.
 TEST_F(GoldenVoice, BlocksMatchTheModel) {
     const Table blocks = readTable("voice_blocks.tsv");
     const Table samples = readTable("voice_samples.tsv");
@@ -184,6 +195,7 @@ TEST_F(GoldenVoice, BlocksMatchTheModel) {
                 ASSERT_TRUE(matches(samples, row, "sample", app->waveform[i].load())) << "live half";
             }
         }
+        ASSERT_TRUE(expectRow(blocks, block, state()));
     }
     EXPECT_EQ(next, samples.rows.size()) << "voice_samples.tsv has frames of no block";
 }
