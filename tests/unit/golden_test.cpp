@@ -38,8 +38,14 @@ struct Table {
         return 0;
     }
 
+    // Decimal or hexadecimal floating point, "inf", "-inf" or "nan".
     double number(const Row& row, const std::string& title) const {
-        return std::strtod(row.fields.at(column(title)).c_str(), nullptr);
+        const std::string& text = row.fields.at(column(title));
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0')
+            ADD_FAILURE() << name << " line " << row.line << ": " << title << " '" << text << "' is not a number";
+        return value;
     }
 
     std::vector<std::vector<const Row*>> runs() const {
