@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+using namespace synthetic_input;
+
 TEST_F(PanelTest, LayoutOfHeaderIconsAndEightSliders) {
     EXPECT_EQ(panel.getShape(), (ofRectangle{10, 10, 200, 171}));
     EXPECT_EQ(panel.getHeaderShape(), (ofRectangle{10, 10, 200, 18}));
