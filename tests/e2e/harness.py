@@ -214,13 +214,21 @@ class Recorder:
         return samples
 
 
+# glibc fills each fresh heap block with this byte's complement (and freed ones
+# with the byte): a member the program leaves unset then reads as garbage, not
+# as the zero that new memory from the system happens to hold.
+MALLOC_PERTURB = "165"
+
+
 class Program:
-    """bin/fmsynth with its standard output and error captured in files."""
+    """bin/fmsynth with its standard output and error captured in files, on a
+    heap whose fresh memory is not zero."""
 
     def __init__(self, env, folder, args=(), executable=None):
         self.stdout_path = os.path.join(folder, "stdout.txt")
         self.stderr_path = os.path.join(folder, "stderr.txt")
         self.env = env
+        env = {**env, "MALLOC_PERTURB_": MALLOC_PERTURB}
         executable = executable or PROGRAM
         # Where the program keeps its settings file: the folder "data" beside it.
         self.data_folder = os.path.join(os.path.dirname(os.path.realpath(executable)), "data")
