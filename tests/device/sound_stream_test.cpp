@@ -24,9 +24,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // Watches the blocks from the audio thread. Each block is dirtied before it is
-// handed back, so a block that is not zeroed again shows on the next entry.
+// handed back, so a block that is not zeroed again shows on the next entry, and
+// takes `work` to fill.
 class BlockProbe : public ofBaseApp {
 public:
+    explicit BlockProbe(std::chrono::milliseconds work = 2ms) : work(work) {}
+
     void audioOut(float* output, int frames, int channels) override {
         inside.store(true);
         if (stopReturned.load()) calledAfterStop.store(true);
@@ -35,14 +38,13 @@ public:
         for (int i = 0; i < frames * channels; ++i)
             if (output[i] != 0.0f) dirtyOnEntry.store(true);
         for (int i = 0; i < frames * channels; ++i) output[i] = 0.25f;
-        // Long enough that a stop often lands while a block is under way. The
-        // sleep breaks the audio thread's rule on purpose, so clang's check of
-        // that rule is off for it.
+        // The sleep breaks the audio thread's rule on purpose, so clang's check
+        // of that rule is off for it.
 #ifdef __clang__
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wfunction-effects"
 #endif
-        std::this_thread::sleep_for(2ms);
+        std::this_thread::sleep_for(work);
 #ifdef __clang__
 #pragma clang diagnostic pop
 #endif
@@ -55,6 +57,7 @@ public:
         ++inputs;
     }
 
+    const std::chrono::milliseconds work;
     std::atomic<int> blocks{0}, inputs{0};
     std::atomic<int> lastFrames{0}, lastChannels{0}, inputFrames{0}, inputChannels{0};
     std::atomic<bool> inside{false}, dirtyOnEntry{false}, stopReturned{false}, calledAfterStop{false};
@@ -90,16 +93,19 @@ TEST(DeviceStream, BlocksArriveZeroedInPowerOfTwoLengthWithInputBesides) {
     EXPECT_EQ(probe.inputChannels.load(), 2);
 }
 
+// Each block takes far longer than the device's period, so nearly every stop
+// lands while one is under way.
 TEST(DeviceStream, NoBlockRunsOrStartsOnceStopHasReturned) {
+    constexpr auto blockWork = 150ms;
     for (int round = 0; round < 8; ++round) {
-        BlockProbe probe;
+        BlockProbe probe(blockWork);
         ofSoundStreamSetup(2, 2, &probe, 44100, 512, 4);
         ASSERT_TRUE(waitForBlocks(probe, 2 + round % 3));
         ofSoundStreamStop();
         EXPECT_FALSE(probe.inside.load()) << "round " << round;
         probe.stopReturned.store(true);
         const int blocksAtStop = probe.blocks.load();
-        std::this_thread::sleep_for(60ms);
+        std::this_thread::sleep_for(2 * blockWork);
         EXPECT_FALSE(probe.calledAfterStop.load()) << "round " << round;
         EXPECT_EQ(probe.blocks.load(), blocksAtStop);
         ofSoundStreamClose();

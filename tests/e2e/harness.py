@@ -215,15 +215,23 @@ class Recorder:
         return samples
 
 
+# glibc fills each fresh heap block with this byte's complement (and freed ones
+# with the byte): a member the program leaves unset then reads as garbage, not
+# as the zero that new memory from the system happens to hold.
+MALLOC_PERTURB = "165"
+
+
 class Program:
-    """bin/fmsynth with its standard output and error captured in files, or both
-    written to the file descriptor `output`."""
+    """bin/fmsynth on a heap whose fresh memory is not zero, with its standard
+    output and error captured in files, or both written to the file descriptor
+    `output`."""
 
     def __init__(self, env, folder, args=(), executable=None, output=None):
         in_files = output is None
         self.stdout_path = os.path.join(folder, "stdout.txt") if in_files else None
         self.stderr_path = os.path.join(folder, "stderr.txt") if in_files else None
         self.env = env
+        env = {**env, "MALLOC_PERTURB_": MALLOC_PERTURB}
         executable = executable or PROGRAM
         # Where the program keeps its settings file: the folder "data" beside it.
         self.data_folder = os.path.join(os.path.dirname(os.path.realpath(executable)), "data")

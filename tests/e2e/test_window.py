@@ -111,7 +111,8 @@ class Window(ui.SessionTestCase):
         released = self.two_screenshots(window)
         self.quit(program, window)
 
-        self.assertTrue(ui.image_differences(*live), "the live view should change between screenshots")
+        self.assertTrue(ui.image_differences(*live),
+                        "the view should start live (not frozen) and change between screenshots")
         self.assertNoPixels(ui.image_differences(*frozen), "frozen view changed (x, y, before, after)")
         self.assertTrue(ui.image_differences(*released), "a second space should bring the live view back")
         self.assertEqual(program.stdout().splitlines(), ui.SETUP_LINES + ["49", "32", "32", "27"])

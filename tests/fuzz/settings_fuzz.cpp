@@ -1,7 +1,7 @@
 // libFuzzer target for the settings file. Any bytes are taken as the file, loaded
-// into the eight parameters and saved back over it, as the panel's load and save
-// icons do one after the other. A save of what a save wrote must then give the
-// same bytes again.
+// into a panel of eight parameters and saved back over it by the panel's own load
+// and save, as its icons do one after the other. A save of what a save wrote must
+// then give the same bytes again.
 //
 // Built in the clang fuzzing build and run from a copy of corpus/ with
 // settings.dict by `make check-fuzz`. The scratch file lies in $TMPDIR (else
@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include "xml.h"
+#include "ofxPanel.h"
 
 namespace {
 struct Settings {
@@ -26,13 +26,15 @@ struct Settings {
         const char* labels[] = {"carrier frequency", "mod frequency", "mod index", "gain",
                                 "cutoff", "resonance", "mod frequency", "mod index"};
         const float starts[] = {440, 100, 100, 0.5f, 10, 1, 100, 100};
-        for (int i = 0; i < 8; ++i) group.add(parameters[i].set(labels[i], starts[i], 0, 1000));
+        panel.setup();
+        for (int i = 0; i < 8; ++i) panel.add(parameters[i].set(labels[i], starts[i], 0, 1000));
     }
     ofParameter<float> parameters[8];
-    ofParameterGroup group;
+    ofxPanel panel;
 };
 
-// One file per fuzzing process, so parallel jobs do not share it.
+// One file per fuzzing process, so parallel jobs do not share it. The path is
+// absolute, so the panel's file functions use it as it is, not in a data folder.
 const std::string& scratchPath() {
     static const std::string path =
         (std::filesystem::temp_directory_path() / ("settings_fuzz_" + std::to_string(getpid()) + ".xml")).string();
@@ -49,29 +51,17 @@ std::string readBytes() {
     bytes << file.rdbuf();
     return bytes.str();
 }
-
-void loadInto(ofParameterGroup& group) {
-    ofXml xml;
-    if (xml.load(scratchPath())) ofDeserialize(xml, group);
-}
-
-void saveFrom(const ofParameterGroup& group) {
-    ofXml xml;
-    xml.load(scratchPath());
-    ofSerialize(xml, group);
-    xml.save(scratchPath());
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Settings settings;  // built once: its repeated-label warnings print once
     writeBytes(data, size);
-    loadInto(settings.group);
-    saveFrom(settings.group);
+    settings.panel.loadFromFile(scratchPath());
+    settings.panel.saveToFile(scratchPath());
 
     const std::string firstSave = readBytes();
-    loadInto(settings.group);
-    saveFrom(settings.group);
+    settings.panel.loadFromFile(scratchPath());
+    settings.panel.saveToFile(scratchPath());
     if (readBytes() != firstSave) {
         std::fprintf(stderr, "saving the saved file changed it\n");
         std::abort();

@@ -17,11 +17,11 @@
 class SetUpApp : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing_support::hideAllSoundDevices(testing::TempDir());
         ofSetCurrentRenderer(renderer);
         ofEvents().frameNum = 0;
         app = std::make_unique<ofApp>();
-        setupOutput = testing_support::captureOutput([&] { app->setup(); });
+        ASSERT_TRUE(testing_support::withSoundDevicesHidden(
+            [&] { setupOutput = testing_support::captureOutput([&] { app->setup(); }); }));
     }
 
     void TearDown() override {

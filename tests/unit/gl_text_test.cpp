@@ -6,77 +6,18 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bitmapfont.h"
+#include "private_display.h"
 #include "renderer.h"
 
 namespace {
 constexpr int windowWidth = 160, windowHeight = 64;
-
-// Xvfb under `timeout`, so that it ends even if this test dies; it picks a free
-// display itself and reports it on a pipe once it accepts connections.
-class PrivateXServer {
-public:
-    PrivateXServer() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            freopen("/dev/null", "w", stderr);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("timeout", "timeout", "120", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                   "-nolisten", "tcp", "-noreset", "+extension", "GLX", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        display = readDisplay(fds[0]);
-        close(fds[0]);
-    }
-
-    ~PrivateXServer() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        for (int i = 0; i < 50; ++i) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-
-    std::optional<std::string> display;  // ":N" once the server runs
-
-private:
-    // Reads "N\n", waiting at most 10 s.
-    static std::optional<std::string> readDisplay(int fd) {
-        std::string number;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char c;
-            if (read(fd, &c, 1) != 1) break;
-            if (c == '\n') return ":" + number;
-            number += c;
-        }
-        return std::nullopt;
-    }
-
-    pid_t pid = -1;
-};
 
 using PixelSet = std::set<std::pair<int, int>>;
 
@@ -95,8 +36,8 @@ PixelSet litPixels(const std::vector<unsigned char>& rgba, int threshold) {
 class GLTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!server.display) GTEST_SKIP() << "no private X server";
-        setenv("DISPLAY", server.display->c_str(), 1);
+        ASSERT_TRUE(server.started()) << "Xvfb did not report a display within 10 s";
+        setenv("DISPLAY", server.name().c_str(), 1);
         ASSERT_TRUE(glfwInit());
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
@@ -124,7 +65,7 @@ protected:
         return rgba;
     }
 
-    PrivateXServer server;
+    testing_support::PrivateXvfb server;
     GLFWwindow* window = nullptr;
     ofGLRenderer renderer;
 };

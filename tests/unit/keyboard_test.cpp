@@ -102,7 +102,6 @@ TEST(KeyCodes, CharacterKeysGiveTheirCharacterAsOneUtf16Unit) {
 class X11Layout : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testing_support::onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(server.started()) << "Xvfb did not report a display within 10 s";
         setenv("DISPLAY", server.name().c_str(), 1);
         ASSERT_TRUE(setLayout()) << "setxkbmap did not set the layout";

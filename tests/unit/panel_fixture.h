@@ -1,7 +1,7 @@
 #pragma once
 
 // A panel set up as the synthesizer sets it up, drawn on the recording renderer,
-// with synthetic mouse and key events sent through ofEvents().
+// and synthetic mouse and key events sent through ofEvents().
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,47 @@ inline constexpr std::array<ParameterRow, 8> synthParameters{{
     {"mod index", 100, 0, 500},
 }};
 inline constexpr std::size_t cutoffSlider = 4;
+
+// Mouse and key events sent through ofEvents(), as the window sends them.
+namespace synthetic_input {
+
+inline ofMouseEventArgs mouse(ofMouseEventArgs::Type type, float x, float y, int button, int modifiers = 0) {
+    ofMouseEventArgs args;
+    args.type = type;
+    args.x = x;
+    args.y = y;
+    args.button = button;
+    args.modifiers = modifiers;
+    return args;
+}
+// Each returns true when a listener took the event.
+inline bool press(float x, float y, int button = OF_MOUSE_BUTTON_LEFT, int modifiers = 0) {
+    ofMouseEventArgs args = mouse(ofMouseEventArgs::Pressed, x, y, button, modifiers);
+    return ofEvents().mousePressed.notify(args);
+}
+inline bool drag(float x, float y, int button = OF_MOUSE_BUTTON_LEFT) {
+    ofMouseEventArgs args = mouse(ofMouseEventArgs::Dragged, x, y, button);
+    return ofEvents().mouseDragged.notify(args);
+}
+inline bool release(float x, float y, int button = OF_MOUSE_BUTTON_LEFT) {
+    ofMouseEventArgs args = mouse(ofMouseEventArgs::Released, x, y, button);
+    return ofEvents().mouseReleased.notify(args);
+}
+inline bool scroll(float x, float y, float amount) {
+    ofMouseEventArgs args = mouse(ofMouseEventArgs::Scrolled, x, y, 0);
+    args.scrollY = amount;
+    return ofEvents().mouseScrolled.notify(args);
+}
+inline bool key(int code) {
+    ofKeyEventArgs args;
+    args.key = code;
+    return ofEvents().keyPressed.notify(args);
+}
+inline void typeKeys(const std::string& keys) {
+    for (char c : keys) key(c);
+}
+
+}  // namespace synthetic_input
 
 class PanelTest : public ::testing::Test {
 protected:
@@ -77,42 +118,6 @@ protected:
     void nextFrame() {
         ++ofEvents().frameNum;
         drawFrame();
-    }
-
-    static ofMouseEventArgs mouse(ofMouseEventArgs::Type type, float x, float y, int button, int modifiers = 0) {
-        ofMouseEventArgs args;
-        args.type = type;
-        args.x = x;
-        args.y = y;
-        args.button = button;
-        args.modifiers = modifiers;
-        return args;
-    }
-    // Each returns true when a listener took the event.
-    static bool press(float x, float y, int button = OF_MOUSE_BUTTON_LEFT, int modifiers = 0) {
-        ofMouseEventArgs args = mouse(ofMouseEventArgs::Pressed, x, y, button, modifiers);
-        return ofEvents().mousePressed.notify(args);
-    }
-    static bool drag(float x, float y, int button = OF_MOUSE_BUTTON_LEFT) {
-        ofMouseEventArgs args = mouse(ofMouseEventArgs::Dragged, x, y, button);
-        return ofEvents().mouseDragged.notify(args);
-    }
-    static bool release(float x, float y, int button = OF_MOUSE_BUTTON_LEFT) {
-        ofMouseEventArgs args = mouse(ofMouseEventArgs::Released, x, y, button);
-        return ofEvents().mouseReleased.notify(args);
-    }
-    static bool scroll(float x, float y, float amount) {
-        ofMouseEventArgs args = mouse(ofMouseEventArgs::Scrolled, x, y, 0);
-        args.scrollY = amount;
-        return ofEvents().mouseScrolled.notify(args);
-    }
-    static bool key(int code) {
-        ofKeyEventArgs args;
-        args.key = code;
-        return ofEvents().keyPressed.notify(args);
-    }
-    static void typeKeys(const std::string& keys) {
-        for (char c : keys) key(c);
     }
 
     ofRectangle sliderShape(std::size_t k) const { return panel.getControl(k).getShape(); }

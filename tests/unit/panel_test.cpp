@@ -5,6 +5,8 @@
 
 #include "comma_locale.h"
 
+using namespace synthetic_input;
+
 TEST_F(PanelTest, LayoutOfHeaderIconsAndEightSliders) {
     EXPECT_EQ(panel.getShape(), (ofRectangle{10, 10, 200, 171}));
     EXPECT_EQ(panel.getHeaderShape(), (ofRectangle{10, 10, 200, 18}));

@@ -1,7 +1,8 @@
 #pragma once
 
-// A private Xvfb for unit tests that need an X display: started by the test, found
-// through -displayfd, ended by its PID. Every wait is bounded.
+// A private Xvfb for unit tests that need an X display (with GLX, for OpenGL):
+// started by the test under `timeout`, so that it ends by itself even if the test
+// dies, found through -displayfd, ended by its PID. Every wait is bounded.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -88,13 +89,18 @@ inline std::string readDisplayNumber(int fd, std::chrono::milliseconds limit) {
 
 class PrivateXvfb {
 public:
+    // Longest the server lives; a test program takes seconds.
+    static constexpr std::chrono::seconds lifetime{300};
+
     // Starts the server; started() tells whether it is up, name() gives ":N".
+    // Ending `timeout` by its PID passes the signal on to the server.
     PrivateXvfb() {
         int fds[2];
         if (pipe(fds) != 0) return;
         fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        pid = spawnQuiet({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "640x480x24",
-                          "-nolisten", "tcp", "-noreset"});
+        pid = spawnQuiet({"timeout", std::to_string(lifetime.count()), "Xvfb", "-displayfd",
+                          std::to_string(fds[1]), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset",
+                          "+extension", "GLX"});
         close(fds[1]);
         if (pid > 0) {
             const std::string number = readDisplayNumber(fds[0], std::chrono::seconds(10));

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "comma_locale.h"
+#include "ofxPanel.h"
 #include "utils.h"
 #include "xml.h"
 
@@ -60,14 +61,15 @@ std::string consoleOutputOf(const std::function<void()>& action) {
     return out + testing::internal::GetCapturedStderr();
 }
 
-// The eight parameters as the application sets them up, in a temporary data
-// folder of their own.
+// The eight parameters on a panel as the application sets them up, in a
+// temporary data folder of their own.
 class SettingsFile : public testing::Test {
 protected:
     SettingsFile() {
         std::string pattern = (fs::path(testing::TempDir()) / "settings_XXXXXX").string();
         folder = mkdtemp(pattern.data());
         ofSetDataPathRoot(folder);
+        panel.setup("", kName, 10, 10);
         struct Row { ofParameter<float>& parameter; const char* label; float start, min, max; };
         const Row rows[] = {
             {carrierFrequency, "carrier frequency", 440, 20, 1000},
@@ -79,22 +81,16 @@ protected:
             {modFrequency2, "mod frequency", 100, 0, 500},
             {modIndex2, "mod index", 100, 0, 500},
         };
-        for (const Row& row : rows) group.add(row.parameter.set(row.label, row.start, row.min, row.max));
+        // The repeated labels' warnings are the panel's concern, not the file's.
+        consoleOutputOf([&] {
+            for (const Row& row : rows) panel.add(row.parameter.set(row.label, row.start, row.min, row.max));
+        });
     }
     ~SettingsFile() override { fs::remove_all(folder); }
 
-    // What the panel's save and load icons run; the save's result, which the
-    // panel ignores.
-    bool save() {
-        ofXml xml;
-        xml.load(kName);
-        ofSerialize(xml, group);
-        return xml.save(kName);
-    }
-    void load() {
-        ofXml xml;
-        if (xml.load(kName)) ofDeserialize(xml, group);
-    }
+    // What the panel's save and load icons run.
+    void save() { panel.saveToFile(kName); }
+    void load() { panel.loadFromFile(kName); }
 
     void setValues(const std::vector<float>& newValues) {
         for (std::size_t i = 0; i < group.size(); ++i) group[i].set(newValues[i]);
@@ -128,7 +124,8 @@ protected:
     std::string folder;
     ofParameter<float> carrierFrequency, modFrequency, modIndex, gain, cutoff, resonance, modFrequency2,
         modIndex2;
-    ofParameterGroup group;
+    ofxPanel panel;
+    ofParameterGroup& group = panel.getParameters();
 };
 
 TEST_F(SettingsFile, FirstSaveWritesTheNineLinesSilently) {
@@ -421,19 +418,18 @@ TEST_F(SettingsFile, DeepNestingLoadsAndSavesWithoutCrashing) {
 }
 
 TEST_F(SettingsFile, AnyDetectedEncodingLoadsAndSavesAsUtf8WithoutMark) {
-    const auto utf16 = [](const std::string& ascii, bool bigEndian) {
+    // Each character of Latin-1 text is one UTF-16 code unit of the same number.
+    const auto utf16 = [](const std::string& latin1, bool bigEndian) {
         std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
-        for (char c : ascii) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        for (char c : latin1) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
         return bytes;
     };
-    const std::string body = "<group><gain>0.25</gain></group>";
-    const struct { const char* label; std::string bytes; const char* keptText; } cases[] = {
-        {"UTF-8 with mark", "\xef\xbb\xbf" + body, ""},
-        {"UTF-16 little endian", utf16(body, false), ""},
-        {"UTF-16 big endian", utf16(body, true), ""},
-        {"Latin-1",
-         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><group><gain>0.25</gain><name>caf\xe9</name></group>",
-         "<name>caf\xc3\xa9</name>"},
+    const std::string latin1Body = "<group><gain>0.25</gain><name>caf\xe9</name></group>";
+    const struct { const char* label; std::string bytes; } cases[] = {
+        {"UTF-8 with mark", "\xef\xbb\xbf<group><gain>0.25</gain><name>caf\xc3\xa9</name></group>"},
+        {"UTF-16 little endian", utf16(latin1Body, false)},
+        {"UTF-16 big endian", utf16(latin1Body, true)},
+        {"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + latin1Body},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -444,7 +440,7 @@ TEST_F(SettingsFile, AnyDetectedEncodingLoadsAndSavesAsUtf8WithoutMark) {
         save();
         const std::string saved = readSettings();
         EXPECT_EQ(saved.rfind(kDeclaration + std::string("<group>\n\t<gain>0.25</gain>\n"), 0), 0u);
-        EXPECT_NE(saved.find(c.keptText), std::string::npos);
+        EXPECT_NE(saved.find("\t<name>caf\xc3\xa9</name>\n"), std::string::npos) << saved;
     }
 }
 // A file of the user's own, 4094 bytes, a little under one 4 KiB page, with the
@@ -484,18 +480,16 @@ TEST_F(SettingsFile, SaveThatCannotBeWrittenWholeLeavesTheFileAsItWasAndNoTempor
         fs::remove(settingsPath());
         if (exists) writeSettings(own);
         setValues(wobblyBass);
-        bool saved = true;
         {
             const FileSizeLimit limit(exists ? 4096 : 64);
-            EXPECT_EQ(consoleOutputOf([&] { saved = save(); }), "");
+            EXPECT_EQ(consoleOutputOf([&] { save(); }), "");
         }
-        EXPECT_FALSE(saved);
         EXPECT_EQ(folderEntries(), exists ? std::vector<std::string>{kName} : std::vector<std::string>{});
         if (exists) EXPECT_EQ(readSettings(), own);
     }
     // Without the limit the same save goes through, and crosses the page.
     writeSettings(own);
-    EXPECT_TRUE(save());
+    save();
     EXPECT_EQ(readSettings().size(), 4097u);
 }
 
@@ -519,7 +513,7 @@ TEST_F(SettingsFile, SaveWritesThroughSymbolicLinksToTheirTarget) {
         if (c.targetExists) std::ofstream(c.target) << "<group><note>mine</note></group>";
         fs::create_symlink(c.link, settingsPath());
 
-        EXPECT_TRUE(save());
+        save();
         EXPECT_EQ(fs::read_symlink(settingsPath()), c.link);
         EXPECT_EQ(readFile(c.target), c.targetExists ? groupFile("\t<note>mine</note>\n" + kFreshElements) : kFresh);
     }
@@ -532,7 +526,8 @@ TEST_F(SettingsFile, SaveKeepsTheFilesModeAndANewFileTakesTheProcessMask) {
         SCOPED_TRACE(mode);
         writeSettings("<group/>");
         ASSERT_EQ(chmod(settingsPath().c_str(), mode), 0);
-        EXPECT_TRUE(save());
+        save();
+        EXPECT_EQ(readSettings(), kFresh);
         EXPECT_EQ(fs::status(settingsPath()).permissions(), fs::perms(mode));
     }
     const mode_t previous = umask(0);
@@ -540,7 +535,8 @@ TEST_F(SettingsFile, SaveKeepsTheFilesModeAndANewFileTakesTheProcessMask) {
         SCOPED_TRACE(mask);
         fs::remove(settingsPath());
         umask(mask);
-        EXPECT_TRUE(save());
+        save();
+        EXPECT_EQ(readSettings(), kFresh);
         EXPECT_EQ(fs::status(settingsPath()).permissions(), fs::perms(0666 & ~mask));
     }
     umask(previous);
@@ -571,12 +567,10 @@ TEST_F(SettingsFile, ReadOnlyFileIsNotWrittenSilently) {
     writeSettings(readOnly);
     fs::permissions(settingsPath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(folder, fs::perms::all);
-    bool saved = true;
     {
         const AsOrdinaryUser user;
-        EXPECT_EQ(consoleOutputOf([&] { saved = save(); }), "");
+        EXPECT_EQ(consoleOutputOf([&] { save(); }), "");
     }
-    EXPECT_FALSE(saved);
     EXPECT_EQ(readSettings(), readOnly);
     EXPECT_EQ(folderEntries(), std::vector<std::string>{kName});
 }

@@ -1,5 +1,7 @@
 #include "panel_fixture.h"
 
+using namespace synthetic_input;
+
 class TextEntryTest : public PanelTest {
 protected:
     // The application's key listener: it sees only what the panel lets through.

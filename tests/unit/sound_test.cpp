@@ -28,10 +28,11 @@ int countLinesStartingWith(const std::string& text, const std::string& prefix) {
 }
 
 TEST(SoundStream, WithoutADeviceOneErrorLineThenStopAndCloseAreSilent) {
-    testing_support::hideAllSoundDevices(testing::TempDir());
     CountingApp app;
-
-    const auto setup = testing_support::captureOutput([&] { ofSoundStreamSetup(2, 2, &app, 44100, 512, 4); });
+    testing_support::CapturedOutput setup;
+    ASSERT_TRUE(testing_support::withSoundDevicesHidden([&] {
+        setup = testing_support::captureOutput([&] { ofSoundStreamSetup(2, 2, &app, 44100, 512, 4); });
+    }));
 
     // The audio libraries may write lines of their own first.
     EXPECT_EQ(countLinesStartingWith(setup.err, "[ error ] "), 1) << setup.err;
