@@ -9,14 +9,16 @@ namespace {
 // write and a read warning per block; a lost one reports thousands per frame.
 constexpr unsigned floodMinimum = 64;
 constexpr double floodPerBlock = 8;
+
+// Constant-initialised, so the audio thread's callback needs no guard to reach it.
+constinit ofSoundStreamReports defaultReports;
 }  // namespace
 
-void ofSoundStreamReports::onError(RtAudioError::Type type, const std::string& text) { current().report(type, text); }
-
-ofSoundStreamReports& ofSoundStreamReports::current() {
-    static ofSoundStreamReports reports;
-    return reports;
+void ofSoundStreamReports::onError(RtAudioError::Type type, const std::string& text) {
+    defaultReports.report(type, text);
 }
+
+ofSoundStreamReports& ofSoundStreamReports::current() { return defaultReports; }
 
 void ofSoundStreamReports::report(RtAudioError::Type type, const std::string& text) {
     if (type == RtAudioError::WARNING || type == RtAudioError::DEBUG_WARNING) {

@@ -66,5 +66,26 @@ class LostSoundServer(ui.SessionTestCase):
         self.assertEqual(ui.settings_values(saved), GUITAR_BUZZ)
 
 
+class EndingsAfterTheLoss(unittest.TestCase):
+    """The close button and the signals still end the run with status 0: each run
+    with a sound server of its own, since the loss kills it."""
+
+    def test_close_button_and_signals_end_with_status_0(self):
+        endings = {"close button": lambda session, program, window: harness.close_window(session, window)}
+        for number in (signal.SIGINT, signal.SIGTERM):
+            endings[number.name] = lambda session, program, window, number=number: program.send_signal(number)
+        for name, end in endings.items():
+            with self.subTest(ending=name), harness.Session() as session:
+                program = session.start_program()
+                window = program.find_window()
+                time.sleep(0.5)  # the tone plays
+                os.kill(session.pulse.server_pid(), signal.SIGKILL)
+                harness.wait_until(lambda: "[ error ] " in program.stderr(), 10, what="the loss's error line")
+                end(session, program, window)
+                self.assertEqual(program.wait(), 0, program.stderr())
+                errors = [line for line in program.stderr().splitlines() if line.startswith("[ error ] ")]
+                self.assertEqual(len(errors), 1, program.stderr())
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
