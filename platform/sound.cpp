@@ -70,11 +70,11 @@ public:
     void stop();
     void close();
     void releaseIfFailed();
-    void logReportedError();
     bool isRunning() const { return audio && audio->isStreamRunning(); }
 
 private:
     void open();
+    void logReportedError();
     void start();
     static int onBlock(void* output, void* input, unsigned int frames, double streamTime,
                        RtAudioStreamStatus status, void* stream) FMSYNTH_NONBLOCKING;
